@@ -1,0 +1,90 @@
+# Project-wide build settings and the helpers every subsystem uses.
+
+option(LEXIKULO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
+option(LEXIKULO_WERROR "Treat warnings in our code as errors" OFF)
+option(LEXIKULO_FUZZ "Build libFuzzer targets (needs clang)" OFF)
+
+set(LEXIKULO_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wimplicit-fallthrough)
+if(LEXIKULO_WERROR)
+  list(APPEND LEXIKULO_WARNINGS -Werror)
+endif()
+
+if(LEXIKULO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# lexikulo_library(NAME SOURCES... [LIBS libs...])
+function(lexikulo_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# lexikulo_program(NAME SOURCES... [LIBS libs...]) — lands in build/bin.
+function(lexikulo_program name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# lexikulo_test(NAME SOURCES... [LIBS libs...]) — a GoogleTest executable
+# registered with ctest; tests run in a fresh scratch directory of their own.
+include(GoogleTest)
+function(lexikulo_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock lexikulo_test_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "LEXIKULO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LEXIKULO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# lexikulo_fuzz(NAME SOURCES... [LIBS libs...]) — SOURCES define
+# LLVMFuzzerTestOneInput. Always builds a ctest that feeds it seeded random
+# inputs (and the files of tests/fuzz/corpus/NAME, when present); with
+# LEXIKULO_FUZZ under clang it also builds a libFuzzer binary NAME-libfuzzer.
+function(lexikulo_fuzz name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_driver.cpp)
+  target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME fuzz.${name}
+    COMMAND ${name} --runs 3000 --seed 1 --corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(LEXIKULO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name}-libfuzzer ${ARG_UNPARSED_ARGUMENTS})
+    target_compile_options(${name}-libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name}-libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_include_directories(${name}-libfuzzer PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name}-libfuzzer PRIVATE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# lexikulo_bench(NAME SOURCES... [LIBS libs...]) — Google Benchmark, built
+# but never run by ctest (speed targets live in benchmarks, not in tests).
+function(lexikulo_bench name)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
