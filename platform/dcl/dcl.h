@@ -1,0 +1,42 @@
+// The data compression library's implode format: `explode` expands a
+// compressed stream (the installer's compressed files), `implode` makes one
+// (the tool that writes the installation diskettes). Both literal modes
+// (binary, and ASCII with Huffman-coded literals) and the three dictionary
+// sizes (1K, 2K, 4K) are supported.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace dcl {
+
+// Reads up to `size` bytes into `buf`; returns the number read, 0 at the end.
+using ReadCallback = std::function<std::size_t(unsigned char* buf, std::size_t size)>;
+// Stores `size` bytes; returns false when it could not store all of them.
+using WriteCallback = std::function<bool(const unsigned char* buf, std::size_t size)>;
+
+enum Result : int {
+  kOk = 0,
+  kBadDictionarySize = 1,  // header byte 2 is not 4, 5 or 6
+  kBadLiteralMode = 2,     // header byte 1 is not 0 or 1
+  kBadData = 3,            // an impossible code, or a distance before the start
+  kUnexpectedEnd = 4,      // the input ended before the end-of-stream code
+  kWriteFailed = 5,        // the write callback could not store everything
+};
+
+// The work area `explode` needs; the caller provides it (the installer lends
+// its copy buffer).
+constexpr std::size_t kExplodeWorkSize = 12574;
+
+// Expands one stream. Bytes after the end-of-stream code are not read.
+int explode(const ReadCallback& read, const WriteCallback& write, void* work,
+            std::size_t work_size = kExplodeWorkSize);
+
+enum class LiteralMode { kBinary = 0, kAscii = 1 };
+
+// Compresses everything `read` yields into one stream. dictionary_size is
+// 1024, 2048 or 4096.
+int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
+            std::size_t dictionary_size);
+
+}  // namespace dcl
