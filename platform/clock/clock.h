@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace clock_ {
+namespace timing {
 
 // Waits `ms` milliseconds without burning the processor and without
 // stalling the display (the window keeps being shown and served).
@@ -19,4 +19,4 @@ struct TTimeOfDay {
 };
 TTimeOfDay TimeOfDay();
 
-}  // namespace clock_
+}  // namespace timing
