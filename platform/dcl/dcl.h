@@ -22,20 +22,23 @@ enum Result : int {
   kBadData = 3,            // an impossible code, or a distance before the start
   kUnexpectedEnd = 4,      // the input ended before the end-of-stream code
   kWriteFailed = 5,        // the write callback could not store everything
+  kBadWorkArea = 6,        // no work area, or one smaller than kExplodeWorkSize
 };
 
 // The work area `explode` needs; the caller provides it (the installer lends
 // its copy buffer).
 constexpr std::size_t kExplodeWorkSize = 12574;
 
-// Expands one stream. Bytes after the end-of-stream code are not read.
+// Expands one stream. Input is read ahead in blocks; bytes after the
+// end-of-stream code are ignored. Used by the installer for compressed files.
 int explode(const ReadCallback& read, const WriteCallback& write, void* work,
             std::size_t work_size = kExplodeWorkSize);
 
 enum class LiteralMode { kBinary = 0, kAscii = 1 };
 
 // Compresses everything `read` yields into one stream. dictionary_size is
-// 1024, 2048 or 4096.
+// 1024, 2048 or 4096. Returns kOk, kBadLiteralMode, kBadDictionarySize or
+// kWriteFailed. Used by the tests and tools that make compressed files.
 int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
             std::size_t dictionary_size);
 
