@@ -106,16 +106,17 @@ std::optional<std::string> ToHostPath(std::string_view dos_path);
 // longest prefix of it; nothing when no drive holds it.
 std::optional<std::string> FromHostPath(std::string_view host_path);
 
-// The full DOS path of the running program (ParamStr(0)).
+// The full DOS path of the running program (ParamStr(0)); empty when the
+// program lies on no drive.
 std::string ProgramPath();
 
 // ---- Drives and directories ----
 
-int GetCurrentDrive();               // 0 = A:, 2 = C:
-void SetCurrentDrive(int drive);     // as DOS: an invalid drive is ignored
-bool DriveExists(int drive);         // 0 = A:
+int GetCurrentDrive();                    // 0 = A:, 2 = C:
+void SetCurrentDrive(int drive);          // as DOS: an invalid drive is ignored
+bool DriveExists(int drive);              // 0 = A:
 int GetDir(int drive, std::string& dir);  // drive 0 = current, 1 = A:; "C:\GAMES"
-int ChDir(std::string_view path);    // may name another drive: sets that drive's directory
+int ChDir(std::string_view path);         // may name another drive: sets that drive's directory
 int MkDir(std::string_view path);
 int RmDir(std::string_view path);
 
@@ -126,13 +127,16 @@ std::int64_t DiskFreeForPath(std::string_view path);
 
 // ---- Files by name ----
 
+// The read-only attribute is enforced by the layer itself, as DOS does, also
+// for a process that runs as root: a read-only file cannot be opened for
+// writing, created over, replaced or deleted (kAccessDenied).
 enum Attr : std::uint8_t {
   kReadOnly = 0x01,  // the owner may not write
   kHidden = 0x02,    // the host name starts with "."
   kSysFile = 0x04,
   kVolumeId = 0x08,
   kDirectory = 0x10,
-  kArchive = 0x20,   // set for every regular file
+  kArchive = 0x20,  // set for every regular file
   kAnyFile = 0x3F,
 };
 
@@ -153,16 +157,18 @@ int WriteWholeFile(std::string_view path, const void* data, std::size_t size);
 // ---- Directory search ----
 
 struct TSearchRec {
-  std::string Name;       // the host name in CP437, no directory
+  std::string Name;  // the host name in CP437, no directory
   std::uint8_t Attr = 0;
   std::int64_t Size = 0;
 };
 
 // Pattern: a directory (optional) and a name with "*" and "?" wildcards,
-// matched without regard to case; "*.*" matches every name. Regular files
-// are always found; directories (never "." and "..") only with kDirectory
-// in `attr`. Entries come in byte order of their names, so that listings do
-// not depend on the host's directory order.
+// matched without regard to case; "*.*" matches every name, "NAME.*" and
+// "NAME." also NAME without an extension. Plain files are always found;
+// hidden ones only with kHidden and directories (never "." and "..") only
+// with kDirectory in `attr`, as DOS does; devices and the like never.
+// Entries come in byte order of their names, so that listings do not depend
+// on the host's directory order.
 class TDirSearch {
  public:
   TDirSearch();
@@ -190,7 +196,9 @@ class TFile {
 
   int Open(std::string_view path, OpenMode mode = OpenMode::kReadWrite);  // Reset
   int Create(std::string_view path);  // Rewrite: creates or truncates, read/write
-  int Append(std::string_view path);  // opens for writing at the end; the file must exist
+  // Opens for writing at the end; the file must exist. An end-of-file mark
+  // (26) within the last 128 bytes is where the end is: the file is cut there.
+  int Append(std::string_view path);
   int Close();
   bool IsOpen() const;
 
@@ -200,7 +208,7 @@ class TFile {
   int Read(void* buf, std::size_t count, std::size_t& done);
   int Write(const void* buf, std::size_t count, std::size_t& done);
 
-  int Seek(std::int64_t pos);
+  int Seek(std::int64_t pos);  // any pos >= 0, also beyond the end
   int Size(std::int64_t& size);
   std::int64_t Position() const;
   int Truncate();  // cuts the file at the current position

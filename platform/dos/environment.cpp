@@ -1,0 +1,101 @@
+// The environment as a DOS program reads it (host paths in their DOS form,
+// PATH with ";" between its directories) and the date and time of day,
+// whose source the headless machine replaces with its virtual clock.
+#include <unistd.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+
+extern char** environ;
+
+namespace dos {
+namespace {
+
+std::string DosFormOfPath(std::string_view host) {
+  if (!host.empty() && host[0] == '/') {
+    if (auto dos_path = FromHostPath(host)) return *dos_path;
+  }
+  return cp437::FromUtf8(host);
+}
+
+std::string DosFormOfSearchPath(std::string_view host_list) {
+  std::string list;
+  bool first = true;
+  for (;;) {
+    std::size_t cut = host_list.find(':');
+    if (!first) list += ';';
+    list += DosFormOfPath(host_list.substr(0, cut));
+    first = false;
+    if (cut == std::string_view::npos) return list;
+    host_list.remove_prefix(cut + 1);
+  }
+}
+
+std::string DosFormOfEntry(std::string_view entry) {
+  std::size_t equals = entry.find('=');
+  if (equals == std::string_view::npos) return cp437::FromUtf8(entry);
+  std::string_view name = entry.substr(0, equals);
+  std::string_view value = entry.substr(equals + 1);
+  std::string result = cp437::FromUtf8(name) + "=";
+  result += name == "PATH" ? DosFormOfSearchPath(value) : DosFormOfPath(value);
+  return result;
+}
+
+std::function<TDateTime()>& ClockSource() {
+  static std::function<TDateTime()> source;
+  return source;
+}
+
+TDateTime HostNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  TDateTime result;
+  result.Year = local.tm_year + 1900;
+  result.Month = local.tm_mon + 1;
+  result.Day = local.tm_mday;
+  result.DayOfWeek = local.tm_wday;
+  result.Hour = local.tm_hour;
+  result.Minute = local.tm_min;
+  result.Second = local.tm_sec;
+  result.Hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> EnvStrings() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    strings.push_back(DosFormOfEntry(*entry));
+  }
+  return strings;
+}
+
+std::string GetEnv(std::string_view name) {
+  std::string wanted(name);
+  for (char& c : wanted) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  wanted += '=';
+  for (const std::string& entry : EnvStrings()) {
+    if (entry.compare(0, wanted.size(), wanted) == 0) return entry.substr(wanted.size());
+  }
+  return {};
+}
+
+TDateTime Now() {
+  return ClockSource() ? ClockSource()() : HostNow();
+}
+
+void SetClockSource(std::function<TDateTime()> source) {
+  ClockSource() = std::move(source);
+}
+
+}  // namespace dos

@@ -1,0 +1,300 @@
+// TFile: one open file with block and text access. Reads go through one
+// buffer (the text reader is used on large files line by line); writes go
+// straight to the file at the current position, so that nothing is held
+// back that a failure could lose, and they drop the buffer they overlap.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/internal.h"
+
+namespace dos {
+
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kEndOfFile = 26;
+constexpr std::int64_t kAppendScan = 128;  // where an end-of-file mark is looked for
+}  // namespace
+
+struct TFile::Impl {
+  int fd = -1;
+  bool can_read = false;
+  bool can_write = false;
+  std::string dos_path;  // names the file to the injected faults
+  std::int64_t pos = 0;
+  std::vector<char> buffer;
+  std::int64_t buffer_start = 0;
+  std::size_t buffer_length = 0;
+
+  std::size_t Buffered() const {
+    if (pos < buffer_start || pos >= buffer_start + static_cast<std::int64_t>(buffer_length)) {
+      return 0;
+    }
+    return static_cast<std::size_t>(buffer_start + static_cast<std::int64_t>(buffer_length) - pos);
+  }
+  const char* At() const { return buffer.data() + (pos - buffer_start); }
+
+  // Reads the stretch from the current position; an empty buffer after a
+  // successful fill is the end of the file.
+  int Fill() {
+    buffer.resize(kBufferSize);
+    buffer_start = pos;
+    buffer_length = 0;
+    for (;;) {
+      ssize_t n = ::pread(fd, buffer.data(), buffer.size(), pos);
+      if (n >= 0) {
+        buffer_length = static_cast<std::size_t>(n);
+        return kOk;
+      }
+      if (errno != EINTR) return internal::FromErrno(errno, kDiskReadError);
+    }
+  }
+
+  // The next byte without taking it, or -1 at the end of the file.
+  int Peek(int& byte) {
+    byte = -1;
+    if (Buffered() == 0) {
+      if (int code = Fill(); code != kOk) return code;
+      if (buffer_length == 0) return kOk;
+    }
+    byte = static_cast<unsigned char>(*At());
+    return kOk;
+  }
+};
+
+namespace {
+
+// Opens the host file behind a DOS path, refusing what DOS would refuse:
+// directories and devices, and writing to a read-only file. O_NONBLOCK keeps
+// a FIFO from stalling the open; it is dropped again for regular files.
+int OpenHost(const internal::Resolved& target, int flags, int& fd) {
+  fd = ::open(target.host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    return errno == ENOENT ? internal::NotFoundCode(target.host)
+                           : internal::FromErrno(errno, kAccessDenied);
+  }
+  struct stat st {};
+  bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writing && (st.st_mode & S_IWUSR) == 0)) {
+    ::close(fd);
+    fd = -1;
+    return kAccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return kOk;
+}
+
+// Where an append starts: at the first end-of-file mark within the last 128
+// bytes, else at the end.
+std::int64_t AppendPosition(int fd, std::int64_t size) {
+  std::int64_t from = std::max<std::int64_t>(0, size - kAppendScan);
+  char tail[kAppendScan];
+  ssize_t n = ::pread(fd, tail, static_cast<std::size_t>(size - from), from);
+  if (n <= 0) return size;
+  const char* mark =
+      static_cast<const char*>(std::memchr(tail, kEndOfFile, static_cast<std::size_t>(n)));
+  return mark ? from + (mark - tail) : size;
+}
+
+}  // namespace
+
+TFile::TFile() : impl_(std::make_unique<Impl>()) {}
+TFile::~TFile() {
+  Close();
+}
+
+bool TFile::IsOpen() const {
+  return impl_->fd >= 0;
+}
+
+int TFile::Open(std::string_view path, OpenMode mode) {
+  Close();
+  internal::Resolved target = internal::Resolve(path);
+  if (target.code != kOk) return kPathNotFound;
+  if (auto fault = internal::OpenFault(target.dos)) return *fault;
+  int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
+  int fd = -1;
+  if (int code = OpenHost(target, flags, fd); code != kOk) return code;
+  *impl_ = Impl{};
+  impl_->fd = fd;
+  impl_->can_read = mode != OpenMode::kWrite;
+  impl_->can_write = mode != OpenMode::kRead;
+  impl_->dos_path = target.dos;
+  return kOk;
+}
+
+// The existing file is cut only after the checks of OpenHost passed, so that
+// a refused create leaves a read-only file whole.
+int TFile::Create(std::string_view path) {
+  Close();
+  internal::Resolved target = internal::Resolve(path);
+  if (target.code != kOk) return kPathNotFound;
+  if (auto fault = internal::CreateFault(target.dos)) return *fault;
+  int fd = -1;
+  if (int code = OpenHost(target, O_RDWR | O_CREAT, fd); code != kOk) {
+    return code == kFileNotFound ? kPathNotFound : code;
+  }
+  if (::ftruncate(fd, 0) != 0) {
+    int code = internal::FromErrno(errno, kAccessDenied);
+    ::close(fd);
+    return code;
+  }
+  *impl_ = Impl{};
+  impl_->fd = fd;
+  impl_->can_read = impl_->can_write = true;
+  impl_->dos_path = target.dos;
+  return kOk;
+}
+
+// Opened for reading too, to find an end-of-file mark; what lies from the
+// mark on is no text and is cut off, so the new lines follow the old ones.
+int TFile::Append(std::string_view path) {
+  Close();
+  internal::Resolved target = internal::Resolve(path);
+  if (target.code != kOk) return kPathNotFound;
+  if (auto fault = internal::OpenFault(target.dos)) return *fault;
+  int fd = -1;
+  int code = OpenHost(target, O_RDWR, fd);
+  if (code == kAccessDenied && ::access(target.host.c_str(), R_OK) != 0) {
+    code = OpenHost(target, O_WRONLY, fd);  // a file we may write but not read
+  }
+  if (code != kOk) return code;
+  struct stat st {};
+  std::int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  std::int64_t start = AppendPosition(fd, size);
+  if (start < size && ::ftruncate(fd, start) != 0) start = size;
+  *impl_ = Impl{};
+  impl_->fd = fd;
+  impl_->can_write = true;
+  impl_->dos_path = target.dos;
+  impl_->pos = start;
+  return kOk;
+}
+
+int TFile::Close() {
+  if (impl_->fd < 0) return kFileNotOpen;
+  int result = ::close(impl_->fd) == 0 ? kOk : internal::FromErrno(errno, kDiskWriteError);
+  *impl_ = Impl{};
+  return result;
+}
+
+int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
+  done = 0;
+  if (impl_->fd < 0) return kFileNotOpen;
+  if (!impl_->can_read) return kFileNotOpenForInput;
+  char* out = static_cast<char*>(buf);
+  while (done < count) {
+    std::size_t ready = impl_->Buffered();
+    if (ready == 0 && count - done >= kBufferSize) {
+      ssize_t n = ::pread(impl_->fd, out + done, count - done, impl_->pos);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return internal::FromErrno(errno, kDiskReadError);
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+      impl_->pos += n;
+      continue;
+    }
+    if (ready == 0) {
+      if (int code = impl_->Fill(); code != kOk) return code;
+      ready = impl_->Buffered();
+      if (ready == 0) break;
+    }
+    std::size_t take = std::min(ready, count - done);
+    std::memcpy(out + done, impl_->At(), take);
+    done += take;
+    impl_->pos += static_cast<std::int64_t>(take);
+  }
+  return kOk;
+}
+
+int TFile::Write(const void* buf, std::size_t count, std::size_t& done) {
+  done = 0;
+  if (impl_->fd < 0) return kFileNotOpen;
+  if (!impl_->can_write) return kFileNotOpenForOutput;
+  int code = internal::WriteAll(impl_->fd, impl_->pos, buf, count, done, impl_->dos_path);
+  impl_->pos += static_cast<std::int64_t>(done);
+  impl_->buffer_length = 0;
+  return code;
+}
+
+int TFile::Seek(std::int64_t pos) {
+  if (impl_->fd < 0) return kFileNotOpen;
+  if (pos < 0) return kDiskReadError;
+  impl_->pos = pos;
+  return kOk;
+}
+
+int TFile::Size(std::int64_t& size) {
+  size = 0;
+  if (impl_->fd < 0) return kFileNotOpen;
+  struct stat st {};
+  if (::fstat(impl_->fd, &st) != 0) return internal::FromErrno(errno, kDiskReadError);
+  size = st.st_size;
+  return kOk;
+}
+
+std::int64_t TFile::Position() const {
+  return impl_->pos;
+}
+
+int TFile::Truncate() {
+  if (impl_->fd < 0) return kFileNotOpen;
+  if (!impl_->can_write) return kFileNotOpenForOutput;
+  if (::ftruncate(impl_->fd, impl_->pos) != 0) return internal::FromErrno(errno, kDiskWriteError);
+  impl_->buffer_length = 0;
+  return kOk;
+}
+
+int TFile::ReadLine(std::string& line, std::size_t max) {
+  line.clear();
+  if (impl_->fd < 0) return kFileNotOpen;
+  if (!impl_->can_read) return kFileNotOpenForInput;
+  for (;;) {
+    int next = -1;
+    if (int code = impl_->Peek(next); code != kOk) return code;
+    if (next < 0 || next == kEndOfFile) return kOk;
+    const char* start = impl_->At();
+    std::size_t ready = impl_->Buffered();
+    std::size_t length = 0;
+    while (length < ready && start[length] != '\r' && start[length] != '\n' &&
+           start[length] != kEndOfFile) {
+      ++length;
+    }
+    line.append(start, std::min(length, max - std::min(max, line.size())));
+    impl_->pos += static_cast<std::int64_t>(length);
+    if (length == ready) continue;
+    char end = start[length];
+    if (end == kEndOfFile) return kOk;
+    ++impl_->pos;
+    if (end == '\r') {
+      if (int code = impl_->Peek(next); code != kOk) return code;
+      if (next == '\n') ++impl_->pos;
+    }
+    return kOk;
+  }
+}
+
+bool TFile::Eof() {
+  if (impl_->fd < 0 || !impl_->can_read) return true;
+  int next = -1;
+  return impl_->Peek(next) != kOk || next < 0 || next == kEndOfFile;
+}
+
+int TFile::WriteLine(std::string_view line) {
+  std::string text(line);
+  text += "\r\n";
+  return WriteText(text);
+}
+
+int TFile::WriteText(std::string_view text) {
+  std::size_t done = 0;
+  return Write(text.data(), text.size(), done);
+}
+
+}  // namespace dos

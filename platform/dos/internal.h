@@ -1,0 +1,77 @@
+// What the files of the DOS layer share among themselves and nobody else:
+// the resolution of DOS paths to host paths, the mapping of errno to DOS
+// result codes, the wildcard matcher and the hooks of the fault injection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dos::internal {
+
+// ---- Names ----
+
+// The letter as DOS compares names: ASCII and the CP437 accented letters
+// folded to one case.
+unsigned char FoldCase(unsigned char c);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// DOS wildcards ("*", "?"), without regard to case; "*.*" matches every name
+// and "NAME.*" also matches "NAME" without an extension, as "NAME." does.
+bool MatchWildcard(std::string_view pattern, std::string_view name);
+
+// The text after the last "\", "/" or ":" of a DOS path.
+std::string_view LastComponent(std::string_view dos_path);
+
+// ---- Paths ----
+
+// A DOS path expanded and mapped onto the host. `code` is kOk, or
+// kInvalidDrive when the drive does not exist, or kPathNotFound for a name
+// no file system can hold (a NUL byte).
+struct Resolved {
+  int code = 0;
+  int drive = 0;         // 0 = A:
+  std::string dos;       // the FExpand form
+  std::string host;      // absolute, UTF-8, no closing "/" except for "/"
+  std::string relative;  // the resolved names below the drive root, CP437, "\"-separated
+};
+Resolved Resolve(std::string_view dos_path);
+
+// The host directory of a drive's current directory; empty when the drive
+// does not exist.
+std::string CurrentHostDir(int drive);
+
+// The DOS attributes of a host file: kDirectory or kArchive, kReadOnly
+// without the owner's write permission, kHidden for a name with a leading ".".
+std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name);
+
+// ---- Errors ----
+
+// The DOS result for a failed host call; `fallback` for errors DOS has no
+// better word for (kDiskReadError while reading, kDiskWriteError while
+// writing, kAccessDenied elsewhere).
+int FromErrno(int err, int fallback);
+
+// ENOENT told apart as DOS does: the file is missing (kFileNotFound) or a
+// directory on the way to it (kPathNotFound).
+int NotFoundCode(const std::string& host_path);
+
+// Writes `count` bytes at `pos` (or at the descriptor's position when pos
+// is negative), retrying short writes, within the write budget of the
+// injected faults for `dos_name`. `done` receives the bytes stored.
+int WriteAll(int fd, std::int64_t pos, const void* buf, std::size_t count, std::size_t& done,
+             std::string_view dos_name);
+
+// ---- Fault injection hooks ----
+
+std::optional<int> CreateFault(std::string_view dos_path);
+std::optional<int> OpenFault(std::string_view dos_path);
+// How many of `count` bytes may still be written to the file; and the
+// booking of what was written.
+std::uint64_t WriteAllowance(std::string_view dos_path, std::uint64_t count);
+void BookWrite(std::string_view dos_path, std::uint64_t bytes);
+std::optional<std::int64_t> FreeSpaceFault();
+
+}  // namespace dos::internal
