@@ -1,0 +1,84 @@
+// The graphics layer's one state record and the helpers its source files
+// share: the current mode and pages, the palette and colour registers, the
+// drawing settings, and the clipping rectangle every primitive draws into.
+// Only the files of platform/graph include this header.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graph/display.h"
+#include "platform/graph/graph.h"
+
+namespace graph::internal {
+
+// A rectangle in screen coordinates, inclusive; empty when x1 > x2 or y1 > y2.
+struct TClip {
+  long long x1, y1, x2, y2;
+  bool Empty() const { return x1 > x2 || y1 > y2; }
+  bool Contains(long long x, long long y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+using TRgb = std::array<std::uint8_t, 3>;
+constexpr int kRegisterCount = 64;
+
+struct TGraphState {
+  // Registration, mode and pages.
+  bool driver_registered = false;
+  std::array<bool, 5> font_registered{};
+  bool active = false;
+  int mode = VGAHi;
+  int width = 640, height = 480, pages = 1;
+  std::vector<std::vector<std::uint8_t>> page_pixels;
+  int active_page = 0, visual_page = 0;
+  int result = grOk;
+
+  // Palette: entry -> register, and the registers' contents. `entry0_base`
+  // is what SetPalette last gave entry 0, which SetBkColor(0) returns to.
+  std::array<std::uint8_t, 16> entry_register{};
+  std::uint8_t entry0_base = 0;
+  int bk_color = 0;
+  std::array<TRgb, kRegisterCount> registers{};
+  // Registers (0..63) and entries (64..79) changed since the last frame.
+  std::bitset<kRegisterCount + 16> unshown;
+
+  // Drawing settings.
+  int color = MaxColors;
+  TLineSettings line{SolidLn, 0xFFFF, NormWidth};
+  TFillSettings fill{SolidFill, MaxColors};
+  TFillPattern user_pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  TTextSettings text{DefaultFont, HorizDir, 1, LeftText, TopText};
+  TViewPortSettings view{0, 0, 639, 479, true};
+  int cp_x = 0, cp_y = 0;
+
+  std::uint64_t generation = 0;
+  display::TBackend backend;
+};
+
+TGraphState& State();
+
+// Records an error for GraphResult.
+void Fail(int code);
+
+// The active page's pixels, or null in text mode.
+std::uint8_t* ActivePixels();
+
+// Where drawing may go: the viewport when clipping is on, always within the
+// screen; empty in text mode.
+TClip DrawClip();
+
+// The whole screen; empty in text mode.
+TClip ScreenClip();
+
+// Marks the shown picture as changed when the active page is the visible one.
+void NoteDrawn();
+
+// Back to the mode's power-on palette and colour registers.
+void ResetPalette();
+
+// The 8 x 8 pattern of a fill style (UserFill: the user's pattern).
+const TFillPattern& FillPatternOf(int style);
+
+}  // namespace graph::internal

@@ -1,0 +1,112 @@
+// Stored rectangles of pixels: ImageSize, GetImage and PutImage. An image is
+// a 4-byte header (width - 1 and height - 1, 16-bit little-endian) and one
+// byte per pixel, row by row. The buffers are spans, so that a short or
+// damaged buffer is refused instead of read past its end.
+#include <algorithm>
+
+#include "platform/graph/graph_internal.h"
+#include "platform/graph/raster.h"
+
+namespace graph {
+namespace internal {
+namespace {
+
+constexpr std::size_t kHeaderSize = 4;
+constexpr long long kMaxSide = 65536;
+
+struct TRect {
+  long long left, top, width, height;
+};
+
+// The rectangle between two corners in screen coordinates, or a width of 0
+// when a side is longer than a header can hold.
+TRect Normalised(int x1, int y1, int x2, int y2) {
+  const TGraphState& s = State();
+  const long long left = std::min(x1, x2), right = std::max(x1, x2);
+  const long long top = std::min(y1, y2), bottom = std::max(y1, y2);
+  TRect rect{s.view.X1 + left, s.view.Y1 + top, right - left + 1, bottom - top + 1};
+  if (rect.width > kMaxSide || rect.height > kMaxSide) rect.width = 0;
+  return rect;
+}
+
+std::size_t SizeOf(const TRect& rect) {
+  if (rect.width == 0) return 0;
+  return kHeaderSize + static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
+}
+
+std::uint8_t Combine(std::uint8_t old_pixel, std::uint8_t pixel, int op) {
+  switch (op) {
+    case XORPut:
+      return old_pixel ^ pixel;
+    case OrPut:
+      return old_pixel | pixel;
+    case AndPut:
+      return old_pixel & pixel;
+    case NotPut:
+      return static_cast<std::uint8_t>(~pixel & MaxColors);
+    default:
+      return pixel;
+  }
+}
+
+}  // namespace
+}  // namespace internal
+
+using internal::State;
+
+std::size_t ImageSize(int x1, int y1, int x2, int y2) {
+  const std::size_t size = internal::SizeOf(internal::Normalised(x1, y1, x2, y2));
+  if (size == 0) internal::Fail(grError);
+  return size;
+}
+
+void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> bitmap) {
+  const internal::TRect rect = internal::Normalised(x1, y1, x2, y2);
+  const std::size_t size = internal::SizeOf(rect);
+  if (size == 0 || bitmap.size() < size || !State().active) return internal::Fail(grError);
+  const auto w = static_cast<std::uint16_t>(rect.width - 1);
+  const auto h = static_cast<std::uint16_t>(rect.height - 1);
+  bitmap[0] = static_cast<std::uint8_t>(w & 0xFF);
+  bitmap[1] = static_cast<std::uint8_t>(w >> 8);
+  bitmap[2] = static_cast<std::uint8_t>(h & 0xFF);
+  bitmap[3] = static_cast<std::uint8_t>(h >> 8);
+  const internal::TClip screen = internal::ScreenClip();
+  const std::uint8_t* pixels = internal::ActivePixels();
+  std::uint8_t* out = bitmap.data() + internal::kHeaderSize;
+  for (long long y = rect.top; y < rect.top + rect.height; ++y) {
+    for (long long x = rect.left; x < rect.left + rect.width; ++x) {
+      *out++ = screen.Contains(x, y) ? pixels[static_cast<std::size_t>(y * State().width + x)] : 0;
+    }
+  }
+}
+
+void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op) {
+  if (bitmap.size() < internal::kHeaderSize || op < CopyPut || op > NotPut) {
+    return internal::Fail(grError);
+  }
+  const long long width = (bitmap[0] | (bitmap[1] << 8)) + 1;
+  const long long height = (bitmap[2] | (bitmap[3] << 8)) + 1;
+  if (bitmap.size() < internal::kHeaderSize + static_cast<std::size_t>(width * height)) {
+    return internal::Fail(grError);
+  }
+  const internal::TClip clip = internal::DrawClip();
+  const long long left = State().view.X1 + static_cast<long long>(x);
+  const long long top = State().view.Y1 + static_cast<long long>(y);
+  // Only the rows and columns inside the clip are visited.
+  const long long row_first = std::max(top, clip.y1),
+                  row_last = std::min(top + height - 1, clip.y2);
+  const long long col_first = std::max(left, clip.x1),
+                  col_last = std::min(left + width - 1, clip.x2);
+  std::uint8_t* pixels = internal::ActivePixels();
+  for (long long sy = row_first; sy <= row_last; ++sy) {
+    const std::uint8_t* src =
+        bitmap.data() + internal::kHeaderSize + static_cast<std::size_t>((sy - top) * width);
+    std::uint8_t* dst = pixels + static_cast<std::size_t>(sy * State().width);
+    for (long long sx = col_first; sx <= col_last; ++sx) {
+      dst[sx] = internal::Combine(dst[sx], src[sx - left] & MaxColors, op);
+    }
+  }
+  internal::NoteDrawn();
+}
+
+}  // namespace graph
