@@ -1,0 +1,152 @@
+// The game's globals, the byte image of TGameState and its soundness check.
+#include "game/core/state.h"
+
+#include "game/core/tileset.h"
+
+namespace lexikulo {
+
+TGameState Game;
+TWorkVars Work;
+TSettings Settings;
+
+void ResetAllState() {
+  Game = TGameState{};
+  Work = TWorkVars{};
+  Settings = TSettings{};
+}
+
+namespace {
+
+// Writes or reads the record field by field in image order, so that one
+// walk defines the layout for both directions.
+template <typename Io>
+void WalkImage(Io& io, auto& s) {
+  io.Byte(s.CurrentPlayer);                                   // 0
+  io.Byte(s.PlayerCount);                                     // 1
+  for (int n = 1; n <= kTileCount; ++n) io.Byte(s.InBag[n]);  // 2
+  for (int x = 1; x <= kBoardSize; ++x)                       // 102
+    for (int y = 1; y <= kBoardSize; ++y) io.Byte(s.Committed[x][y]);
+  for (int k = 1; k <= kRackSlots; ++k) io.Byte(s.RackFilled[k]);  // 327
+  for (int x = 0; x <= kBoardSize + 1; ++x)                        // 334
+    for (int y = 0; y <= kBoardSize + 1; ++y) io.Char(s.Board[x][y]);
+  for (int k = 1; k <= kWordLogSize; ++k) {  // 623
+    io.String(s.WordLog[k].Word);
+    io.Byte(s.WordLog[k].Player);
+    io.Byte(s.WordLog[k].Points);
+  }
+  for (int p = 1; p <= kPlayersMax; ++p) io.String(s.PlayerNames[p]);  // 26423
+  for (int p = 1; p <= kPlayersMax; ++p) io.Word(s.Scores[p]);         // 26467
+  for (int k = 1; k <= kRackSlots; ++k) io.Byte(s.Rack[k]);            // 26475
+  for (int i = 1; i <= kMaxLaid; ++i) io.Byte(s.LaidX[i]);             // 26482
+  for (int i = 1; i <= kMaxLaid; ++i) io.Byte(s.LaidY[i]);             // 26497
+  for (auto& b : s.Reserved) io.Byte(b);                               // 26512
+}
+
+struct TWriter {
+  TGameImage& out;
+  std::size_t at = 0;
+  void Byte(std::uint8_t v) { out[at++] = v; }
+  void Char(char c) { Byte(static_cast<std::uint8_t>(c)); }
+  void Word(std::uint16_t v) {
+    Byte(static_cast<std::uint8_t>(v & 0xFF));
+    Byte(static_cast<std::uint8_t>(v >> 8));
+  }
+  template <std::size_t N>
+  void String(const TRoomString<N>& s) {
+    Byte(s.Len);
+    for (char c : s.Chars) Char(c);
+  }
+};
+
+struct TReader {
+  const std::uint8_t* in;
+  std::size_t at = 0;
+  void Byte(std::uint8_t& v) { v = in[at++]; }
+  void Char(char& c) { c = static_cast<char>(in[at++]); }
+  void Word(std::uint16_t& v) {
+    v = static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
+    at += 2;
+  }
+  template <std::size_t N>
+  void String(TRoomString<N>& s) {
+    Byte(s.Len);
+    for (char& c : s.Chars) Char(c);
+  }
+};
+
+bool IsBoolByte(std::uint8_t b) {
+  return b <= 1;
+}
+
+bool PlayersAreSound(const TGameState& s) {
+  if (s.PlayerCount < 1 || s.PlayerCount > kPlayersMax) return false;
+  if (s.CurrentPlayer < 1 || s.CurrentPlayer > s.PlayerCount) return false;
+  for (int p = 1; p <= kPlayersMax; ++p) {
+    if (s.PlayerNames[p].Len > 10) return false;
+  }
+  return true;
+}
+
+// Letters still to be found: the tile set, less every letter seen.
+bool TakeLetter(std::array<int, 256>& left, char letter) {
+  auto& n = left[static_cast<unsigned char>(letter)];
+  return n-- > 0;
+}
+
+bool TilesAreSound(const TGameState& s) {
+  std::array<int, 256> left{};
+  for (int n = 1; n <= kTileCount; ++n) ++left[static_cast<unsigned char>(TileLetter(n))];
+  for (int n = 1; n <= kTileCount; ++n) {
+    if (!IsBoolByte(s.InBag[n])) return false;
+    if (s.InBag[n] && !TakeLetter(left, TileLetter(n))) return false;
+  }
+  std::array<bool, kTileCount + 1> onRack{};
+  for (int k = 1; k <= kRackSlots; ++k) {
+    if (!IsBoolByte(s.RackFilled[k])) return false;
+    if (!s.RackFilled[k]) continue;
+    int n = s.Rack[k];
+    if (n < 1 || n > kTileCount || s.InBag[n] || onRack[n]) return false;
+    onRack[n] = true;
+    if (!TakeLetter(left, TileLetter(n))) return false;
+  }
+  for (int x = 0; x <= kBoardSize + 1; ++x) {
+    for (int y = 0; y <= kBoardSize + 1; ++y) {
+      char c = s.Board[x][y];
+      bool inside = x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize;
+      bool committed = inside && s.Committed[x][y] != 0;
+      if ((c != kEmptySquare) != committed) return false;
+      if (committed && (!IsLetter(c) || !TakeLetter(left, c))) return false;
+    }
+  }
+  for (int count : left) {
+    if (count != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TGameImage SerializeGameState(const TGameState& state) {
+  TGameImage image{};
+  TWriter writer{image};
+  WalkImage(writer, state);
+  return image;
+}
+
+void DeserializeGameState(const std::uint8_t* image, TGameState& state) {
+  TReader reader{image};
+  WalkImage(reader, state);
+}
+
+bool ImageIsSound(const TGameState& state) {
+  for (int i = 1; i <= kMaxLaid; ++i) {
+    if (state.LaidX[i] > kBoardSize || state.LaidY[i] > kBoardSize) return false;
+  }
+  return PlayersAreSound(state) && TilesAreSound(state);
+}
+
+bool IsComputer(int player) {
+  return player >= 1 && player <= kPlayersMax && Game.PlayerNames[player] == "COMPUTER";
+}
+
+}  // namespace lexikulo
