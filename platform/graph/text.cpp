@@ -1,0 +1,218 @@
+// Text: the text style and justification, measuring, and writing with the
+// stroked fonts (lines between the scaled points of each glyph) or the
+// default font (the small font's glyphs centred in cells of 8 x 8 pixels per
+// size step).
+//
+// Sizes: a stroked font's capitals grow by one step per size, size s
+// having s + 1 steps, except that size 1 has 2.25 so that pages of size-1
+// text stay legible. The step is chosen per font so that the game's
+// screens fit: small size 4 makes 7-pixel capitals, triplex and sans-serif
+// size 1 9-pixel and size 2 12-pixel ones, gothic size 9 60-pixel ones. Every coordinate of a glyph
+// is scaled by the capital height over the font's capital height in units and rounded, and each
+// character advances by its rounded width, so that TextWidth is exactly the
+// sum of what OutText steps.
+#include <algorithm>
+
+#include "platform/graph/graph_internal.h"
+#include "platform/graph/raster.h"
+#include "platform/graph/stroked_font.h"
+
+namespace graph {
+namespace internal {
+namespace {
+
+// The step of each font in tenths of a pixel, by font number, and the
+// steps of each size in quarters.
+constexpr std::array<int, 5> kStepTenths{0, 40, 13, 40, 60};
+constexpr std::array<int, 11> kSizeQuarters{0, 9, 12, 16, 20, 24, 28, 32, 36, 40, 44};
+constexpr int kDefaultCell = 8;      // the default font's cell per size step
+constexpr int kDefaultCapitals = 5;  // its capitals per size step
+
+const fonts::TStrokedFont& StrokedFont(int font) {
+  switch (font) {
+    case TriplexFont:
+      return fonts::kTriplex;
+    case SansSerifFont:
+      return fonts::kSansSerif;
+    case GothicFont:
+      return fonts::kGothic;
+    default:
+      return fonts::kSmall;  // also draws the default font
+  }
+}
+
+// Rounds a / b to the nearest integer for b > 0, halves upwards.
+long long RoundDiv(long long a, long long b) {
+  const long long n = 2 * a + b, d = 2 * b;
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// How one font at one size maps units to pixels.
+struct TScale {
+  const fonts::TStrokedFont* font;
+  long long capitals;   // capital height in pixels
+  long long cap_units;  // capital height in font units
+  long long cell;       // default font: the fixed advance; 0 for stroked fonts
+
+  long long Units(long long units) const { return RoundDiv(units * capitals, cap_units); }
+
+  long long Advance(unsigned char c) const {
+    if (cell > 0) return cell;
+    const fonts::TGlyph& g = font->glyphs[c];
+    return Units(g.right - g.left);
+  }
+};
+
+TScale ScaleOf(const TTextSettings& text) {
+  const fonts::TStrokedFont& font = StrokedFont(text.Font);
+  const long long cap_units = font.baseline - font.cap_top;
+  if (text.Font == DefaultFont) {
+    return {&font, kDefaultCapitals * text.CharSize, cap_units, kDefaultCell * text.CharSize};
+  }
+  const long long capitals = (kStepTenths[static_cast<std::size_t>(text.Font)] *
+                                  kSizeQuarters[static_cast<std::size_t>(text.CharSize)] +
+                              20) /
+                             40;
+  return {&font, capitals, cap_units, 0};
+}
+
+long long WidthOf(const TScale& scale, std::string_view text) {
+  long long width = 0;
+  for (char c : text) width += scale.Advance(static_cast<unsigned char>(c));
+  return width;
+}
+
+long long HeightOf(const TTextSettings& text, const TScale& scale) {
+  return text.Font == DefaultFont ? kDefaultCell * text.CharSize : scale.capitals;
+}
+
+// Where a glyph's points go: `origin` is the text box's top left corner on
+// the screen; local coordinates run along the text (u) and down it (v).
+struct TPlacement {
+  long long x, y;
+  bool vertical;
+  long long width;  // of the whole text, to turn vertical text
+
+  void Map(long long u, long long v, long long& sx, long long& sy) const {
+    if (vertical) {  // turned a quarter to the left: reads bottom to top
+      sx = x + v;
+      sy = y + width - 1 - u;
+    } else {
+      sx = x + u;
+      sy = y + v;
+    }
+  }
+};
+
+void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlacement& place,
+               std::uint8_t color, const TClip& clip) {
+  const fonts::TGlyph& g = scale.font->glyphs[c];
+  // The default font centres the small font's glyph in its cell.
+  if (scale.cell > 0) pen += (scale.cell - scale.Units(g.right - g.left)) / 2;
+  // The dots over a capital stay a blank row above it however small it is.
+  const fonts::TStrokedFont& font = *scale.font;
+  const long long cap_row = scale.Units(font.cap_top - font.box_top);
+  const long long lift = std::min(0LL, cap_row - 2 - scale.Units(font.cap_top - 1 - font.box_top));
+  const std::size_t end = static_cast<std::size_t>(g.first) + g.count;
+  bool pen_down = false;
+  long long last_x = 0, last_y = 0;
+  for (std::size_t i = g.first; i < end; ++i) {
+    const fonts::TStrokePoint& p = font.points[i];
+    if (p.x == fonts::kPenUp) {
+      pen_down = false;
+      continue;
+    }
+    const long long v = scale.Units(p.y - font.box_top) + (i + g.lifted >= end ? lift : 0);
+    long long sx = 0, sy = 0;
+    place.Map(pen + scale.Units(p.x - g.left), v, sx, sy);
+    if (pen_down) {
+      DrawLine(last_x, last_y, sx, sy, color, 0xFFFF, NormWidth, clip);
+    } else {
+      Plot(sx, sy, color, clip);
+    }
+    pen_down = true;
+    last_x = sx;
+    last_y = sy;
+  }
+}
+
+// Offset of a box of `size` from the point for a justification: 0 for the
+// start (LeftText or TopText), half for CenterText, all for the far end.
+long long JustifyOffset(int justify, int far_end, long long size) {
+  if (justify == CenterText) return size / 2;
+  return justify == far_end ? size : 0;
+}
+
+}  // namespace
+}  // namespace internal
+
+using internal::State;
+
+void SetTextStyle(int font, int direction, int char_size) {
+  internal::TGraphState& s = State();
+  if (font < DefaultFont || font > GothicFont) return internal::Fail(grInvalidFontNum);
+  if (direction != HorizDir && direction != VertDir) return internal::Fail(grError);
+  if (font != DefaultFont && !s.font_registered[static_cast<std::size_t>(font)]) {
+    internal::Fail(grFontNotFound);
+    font = DefaultFont;
+  }
+  s.text.Font = font;
+  s.text.Direction = direction;
+  s.text.CharSize = std::clamp(char_size, 1, 10);
+}
+
+void SetTextJustify(int horiz, int vert) {
+  if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+    return internal::Fail(grError);
+  }
+  State().text.Horiz = horiz;
+  State().text.Vert = vert;
+}
+
+void GetTextSettings(TTextSettings& settings) {
+  settings = State().text;
+}
+
+int TextWidth(std::string_view text) {
+  const auto width = internal::WidthOf(internal::ScaleOf(State().text), text);
+  return static_cast<int>(std::min<long long>(width, INT32_MAX));
+}
+
+int TextHeight(std::string_view /*text*/) {
+  const TTextSettings& text = State().text;
+  return static_cast<int>(internal::HeightOf(text, internal::ScaleOf(text)));
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+  const internal::TGraphState& s = State();
+  const internal::TScale scale = internal::ScaleOf(s.text);
+  const long long width = internal::WidthOf(scale, text);
+  const long long height = internal::HeightOf(s.text, scale);
+  const bool vertical = s.text.Direction == VertDir;
+  // Horizontal justification goes along the text, vertical across it.
+  const long long along = internal::JustifyOffset(s.text.Horiz, RightText, width);
+  const long long across = internal::JustifyOffset(s.text.Vert, BottomText, height);
+  const long long px = static_cast<long long>(s.view.X1) + x - (vertical ? across : along);
+  const long long py = static_cast<long long>(s.view.Y1) + y - (vertical ? along : across);
+  const internal::TPlacement place{px, py, vertical, width};
+  const internal::TClip clip = internal::DrawClip();
+  if (clip.Empty()) return;
+  long long pen = 0;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    internal::DrawGlyph(scale, code, pen, place, static_cast<std::uint8_t>(s.color), clip);
+    pen += scale.Advance(code);
+  }
+  internal::NoteDrawn();
+}
+
+void OutText(std::string_view text) {
+  internal::TGraphState& s = State();
+  OutTextXY(s.cp_x, s.cp_y, text);
+  if (s.text.Direction == HorizDir && s.text.Horiz == LeftText) {
+    s.cp_x = static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(s.cp_x) + TextWidth(text), INT32_MIN, INT32_MAX));
+  }
+}
+
+}  // namespace graph
