@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Checks our compressor's streams with a second, independent decoder
+# (node-pkware) and records what was seen to work:
+#   - every stream of the compressor's fixed test inputs (tests/dcl/samples.cpp)
+#     must expand to its input with node-pkware's explode; only then are the
+#     streams' SHA-256 digests written to tests/dcl/data/verified-streams.txt,
+#     which the ctest compares our current output against;
+#   - the sizes of our streams and of node-pkware's own at the same settings
+#     go to docs/dcl-sizes.md.
+# A developer tool: CI has no node. Needs node and node-pkware, e.g.
+#   apt-get install nodejs npm && npm install --prefix /tmp/pkware node-pkware
+# Usage: tools/dcl-crosscheck/crosscheck.sh [BUILD_DIR]
+#   NODE_PKWARE_DIR  where node-pkware is installed (default /tmp/pkware)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-/tmp/build-dcl-crosscheck}
+pkware=${NODE_PKWARE_DIR:-/tmp/pkware}/node_modules/.bin
+for tool in explode implode; do
+  [ -x "$pkware/$tool" ] || { echo "crosscheck: no node-pkware $tool in $pkware" >&2; exit 2; }
+done
+
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target dcl-streams >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bin/dcl-streams" write "$work" >"$work/digests"
+
+declare -A flag=([1024]=--small [2048]=--medium [4096]=--large)
+failed=0
+sizes="$work/sizes"
+: >"$sizes"
+while read -r digest sample setting; do
+  mode=${setting%-*}
+  dict=${setting#*-}
+  stream="$work/$sample.$setting.dcl"
+  if "$pkware/explode" "$stream" --output="$work/out" && cmp -s "$work/out" "$work/$sample.in"; then
+    echo "ok      $sample $setting"
+  else
+    echo "FAILED  $sample $setting: node-pkware does not expand our stream" >&2
+    failed=1
+  fi
+  theirs="$work/$sample.$setting.pk"
+  "$pkware/implode" "$work/$sample.in" "--$mode" "${flag[$dict]}" --output="$theirs"
+  note=""
+  if ! "$build/bin/dcl-streams" explode <"$theirs" >"$work/back" 2>/dev/null ||
+    ! cmp -s "$work/back" "$work/$sample.in"; then
+    note=" (does not expand to the input)"
+  fi
+  printf '| %s | %s | %s | %s | %s%s |\n' "$sample" "$mode" "$dict" \
+    "$(stat -c %s "$stream")" "$(stat -c %s "$theirs")" "$note" >>"$sizes"
+done <"$work/digests"
+[ "$failed" -eq 0 ] || { echo "crosscheck: nothing recorded" >&2; exit 1; }
+
+{
+  echo "# Digests of compressed streams that node-pkware was seen to expand to"
+  echo "# their inputs. Written by tools/dcl-crosscheck/crosscheck.sh; do not edit."
+  cat "$work/digests"
+} >tests/dcl/data/verified-streams.txt.new
+mv tests/dcl/data/verified-streams.txt.new tests/dcl/data/verified-streams.txt
+
+{
+  echo "# Compressed sizes"
+  echo
+  echo "Bytes of the implode streams that our compressor (platform/dcl) and"
+  echo "node-pkware $(node -p "require('$pkware/../node-pkware/package.json').version") write for the same"
+  echo "inputs and settings. The inputs are the compressor's fixed test inputs"
+  echo "(tests/dcl/samples.cpp): generated German text in CP437, binary records,"
+  echo "random bytes, and 3 MB of text and records in turns. Written by"
+  echo "tools/dcl-crosscheck/crosscheck.sh."
+  echo
+  echo "| input | literal mode | dictionary | ours | node-pkware |"
+  echo "| --- | --- | --- | ---: | ---: |"
+  cat "$sizes"
+} >docs/dcl-sizes.md.new
+mv docs/dcl-sizes.md.new docs/dcl-sizes.md
+echo "crosscheck: all streams verified; wrote tests/dcl/data/verified-streams.txt and docs/dcl-sizes.md"
