@@ -143,10 +143,11 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 
 // The host name of one DOS name in directory `dir`: an exact match, else the
 // first (in byte order) that differs only in case, else the name as written.
+// `dir_exists` turns false once a name is missing: nothing below it can exist.
 std::string LookupName(const std::string& dir, const std::string& dos_name, bool& dir_exists) {
   std::string written = cp437::ToUtf8(dos_name);
-  struct stat st {};
   if (!dir_exists) return written;
+  struct stat st {};
   if (::lstat(JoinHost(dir, written).c_str(), &st) == 0) return written;
   DIR* listing = ::opendir(dir.c_str());
   if (listing == nullptr) {
@@ -192,8 +193,8 @@ std::int64_t FreeBytes(std::string host) {
   if (auto injected = internal::FreeSpaceFault()) return *injected;
   struct statvfs info {};
   while (::statvfs(host.c_str(), &info) != 0) {
-    if (host == "/") return -1;
     std::size_t cut = host.find_last_of('/');
+    if (host == "/" || cut == std::string::npos) return -1;
     host = cut == 0 ? "/" : host.substr(0, cut);
   }
   return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);

@@ -17,6 +17,16 @@
 #include "platform/dos/internal.h"
 
 namespace dos {
+
+namespace internal {
+std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name) {
+  std::uint8_t attr = S_ISDIR(st_mode) ? kDirectory : kArchive;
+  if ((st_mode & S_IWUSR) == 0) attr |= kReadOnly;
+  if (!host_name.empty() && host_name[0] == '.') attr |= kHidden;
+  return attr;
+}
+}  // namespace internal
+
 namespace {
 
 using internal::Resolve;
@@ -53,15 +63,6 @@ int CreateTemporary(const std::string& host, std::string& temp) {
 }
 
 }  // namespace
-
-namespace internal {
-std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name) {
-  std::uint8_t attr = S_ISDIR(st_mode) ? kDirectory : kArchive;
-  if ((st_mode & S_IWUSR) == 0) attr |= kReadOnly;
-  if (!host_name.empty() && host_name[0] == '.') attr |= kHidden;
-  return attr;
-}
-}  // namespace internal
 
 int GetFAttr(std::string_view path, std::uint8_t& attr) {
   Resolved target = Resolve(path);
@@ -130,11 +131,27 @@ int CopyPermissions(std::string_view source, std::string_view target) {
   return kOk;
 }
 
+namespace {
+
+// A symbolic link stays a link: the file it names is the one replaced.
+std::string LinkTarget(const std::string& host) {
+  char* real = ::realpath(host.c_str(), nullptr);
+  if (real == nullptr) return host;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+}  // namespace
+
 int WriteWholeFile(std::string_view path, const void* data, std::size_t size) {
   Resolved target = Resolve(path);
   if (target.code != kOk) return kPathNotFound;
   if (auto fault = internal::CreateFault(target.dos)) return *fault;
   struct stat st {};
+  if (::lstat(target.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    target.host = LinkTarget(target.host);
+  }
   bool existing = ::stat(target.host.c_str(), &st) == 0;
   if (existing && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return kAccessDenied;
   std::string temp;

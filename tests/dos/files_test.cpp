@@ -185,6 +185,12 @@ TEST_F(FilesTest, WholeFileReplacementNeverDestroysTheOldFile) {
   EXPECT_EQ(dos::WriteWholeFile("game.dat", "longer", 6), dos::kWriteProtected);
   EXPECT_EQ(Get("game.dat"), "new");
   EXPECT_EQ(Listing(root_), (std::vector<std::string>{"e", "game.dat", "new.hsc"}));
+
+  Put("e/real.cfg", "old");
+  fs::create_symlink(root_ / "e" / "real.cfg", root_ / "link.cfg");
+  ASSERT_EQ(dos::WriteWholeFile("LINK.CFG", "colours", 7), dos::kOk);
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.cfg"));
+  EXPECT_EQ(Get("e/real.cfg"), "colours");
 }
 
 TEST_F(FilesTest, InjectedFaultsHitMatchingFilesOnly) {
