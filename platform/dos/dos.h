@@ -65,7 +65,10 @@ enum Result : int {
 // on every one of these ways out, the last added first.
 int RunMain(const std::function<int()>& program_main);
 
-// Ends the program with the given exit code (unwinds to RunMain).
+// Ends the program with the given exit code (unwinds to RunMain by an
+// exception that is no std::exception; a catch (...) must rethrow it).
+// Outside RunMain it runs the exit procedures and ends the process; inside
+// an exit procedure it ends only that procedure.
 [[noreturn]] void Halt(int exit_code);
 
 // Ends the program with the run-time error report for `code`.
@@ -151,7 +154,8 @@ int CopyPermissions(std::string_view source, std::string_view target);
 
 // Replaces (or creates) a file with `data` so that a failure never destroys
 // what was there: the bytes go to a temporary file in the same directory,
-// which is renamed over the file only after it was written whole.
+// which is renamed over the file only after it was written whole. A file
+// behind a symbolic link is replaced, not the link.
 int WriteWholeFile(std::string_view path, const void* data, std::size_t size);
 
 // ---- Directory search ----
