@@ -9,7 +9,7 @@ extern char** environ;
 namespace dostest {
 namespace {
 
-class EnvironmentTest : public DosTest {
+class DosEnvironment : public DosTest {
  protected:
   void SetUp() override {
     DosTest::SetUp();
@@ -26,7 +26,7 @@ class EnvironmentTest : public DosTest {
   std::string saved_path_;
 };
 
-TEST_F(EnvironmentTest, PathsAppearInTheirDosForm) {
+TEST_F(DosEnvironment, PathsAppearInTheirDosForm) {
   ::setenv("PATH", ("/usr/bin:" + Host("e") + "::relative/dir").c_str(), 1);
   ::setenv("LEXIKULO_T1", Host("t").c_str(), 1);
   ::setenv("LEXIKULO_T2", "Grüße /not/a/path", 1);
@@ -36,7 +36,7 @@ TEST_F(EnvironmentTest, PathsAppearInTheirDosForm) {
   EXPECT_EQ(dos::GetEnv("LEXIKULO_NONE"), "");
 }
 
-TEST_F(EnvironmentTest, StringsKeepTheOrderOfTheEnvironment) {
+TEST_F(DosEnvironment, StringsKeepTheOrderOfTheEnvironment) {
   ::setenv("LEXIKULO_T1", "a", 1);
   std::vector<std::string> strings = dos::EnvStrings();
   std::size_t count = 0, at = 0;
@@ -47,7 +47,7 @@ TEST_F(EnvironmentTest, StringsKeepTheOrderOfTheEnvironment) {
   EXPECT_EQ(strings[at], "LEXIKULO_T1=a");
 }
 
-TEST_F(EnvironmentTest, ClockSourceReplacesTheHostClock) {
+TEST_F(DosEnvironment, ClockSourceReplacesTheHostClock) {
   dos::SetClockSource([] {
     dos::TDateTime t;
     t.Year = 1994;

@@ -6,7 +6,7 @@
 namespace dostest {
 namespace {
 
-using FileTest = DosTest;
+using DosFile = DosTest;
 
 std::vector<std::string> ReadLines(const std::string& name, std::size_t max = 255) {
   dos::TFile file;
@@ -22,7 +22,7 @@ std::vector<std::string> ReadLines(const std::string& name, std::size_t max = 25
 
 using Lines = std::vector<std::string>;
 
-TEST_F(FileTest, ReadsTextLines) {
+TEST_F(DosFile, ReadsTextLines) {
   struct Case {
     std::string content;
     Lines lines;
@@ -43,21 +43,21 @@ TEST_F(FileTest, ReadsTextLines) {
   }
 }
 
-TEST_F(FileTest, LongLinesKeepTheirStartAndLoseTheRest) {
+TEST_F(DosFile, LongLinesKeepTheirStartAndLoseTheRest) {
   Put("t.txt", std::string(300, 'a') + "\r\nnext\r\n");
   EXPECT_EQ(ReadLines("t.txt"), (Lines{std::string(255, 'a'), "next"}));
   EXPECT_EQ(ReadLines("t.txt", 3), (Lines{"aaa", "nex"}));
 }
 
 // A line end split by the reader's buffer still counts as one line end.
-TEST_F(FileTest, LinesAcrossTheReadBuffer) {
+TEST_F(DosFile, LinesAcrossTheReadBuffer) {
   for (std::size_t length : {65535u, 65536u, 65537u, 200000u}) {
     Put("t.txt", std::string(length, 'w') + "\r\nz");
     EXPECT_EQ(ReadLines("t.txt", 1 << 20), (Lines{std::string(length, 'w'), "z"})) << length;
   }
 }
 
-TEST_F(FileTest, ReadingPastTheEndGivesEmptyLines) {
+TEST_F(DosFile, ReadingPastTheEndGivesEmptyLines) {
   Put("t.txt", "only");
   dos::TFile file;
   ASSERT_EQ(file.Open("t.txt", dos::OpenMode::kRead), dos::kOk);
@@ -69,7 +69,7 @@ TEST_F(FileTest, ReadingPastTheEndGivesEmptyLines) {
   EXPECT_EQ(line, "");
 }
 
-TEST_F(FileTest, BlockTransferSeekAndSize) {
+TEST_F(DosFile, BlockTransferSeekAndSize) {
   std::string data;
   for (int i = 0; i < 100000; ++i) data += static_cast<char>(i * 7);
   dos::TFile file;
@@ -104,7 +104,7 @@ TEST_F(FileTest, BlockTransferSeekAndSize) {
   EXPECT_EQ(file.Read(tail, 1, done), dos::kFileNotOpen);
 }
 
-TEST_F(FileTest, WritesKeepTheReadBufferTrue) {
+TEST_F(DosFile, WritesKeepTheReadBufferTrue) {
   Put("t.txt", "one\r\ntwo\r\nsix\r\n");
   dos::TFile file;
   ASSERT_EQ(file.Open("t.txt"), dos::kOk);
@@ -118,7 +118,7 @@ TEST_F(FileTest, WritesKeepTheReadBufferTrue) {
   }
 }
 
-TEST_F(FileTest, AccessModesAreEnforced) {
+TEST_F(DosFile, AccessModesAreEnforced) {
   Put("t.txt", "x");
   dos::TFile file;
   std::size_t done = 0;
@@ -136,7 +136,7 @@ TEST_F(FileTest, AccessModesAreEnforced) {
   EXPECT_EQ(Get("t.txt"), "y");
 }
 
-TEST_F(FileTest, CreateReplacesAndAppendAddsAtTheEnd) {
+TEST_F(DosFile, CreateReplacesAndAppendAddsAtTheEnd) {
   Put("w.neu", "old stuff");
   dos::TFile file;
   ASSERT_EQ(file.Create("W.NEU"), dos::kOk);
@@ -152,7 +152,7 @@ TEST_F(FileTest, CreateReplacesAndAppendAddsAtTheEnd) {
 
 // The first end-of-file mark in the last 128 bytes is overwritten, with what
 // lay behind it; one further back is text and stays.
-TEST_F(FileTest, AppendOverwritesAnEndOfFileMark) {
+TEST_F(DosFile, AppendOverwritesAnEndOfFileMark) {
   struct Case {
     std::string before, after;
   } cases[] = {
@@ -173,7 +173,7 @@ TEST_F(FileTest, AppendOverwritesAnEndOfFileMark) {
 
 // Neither may stall or touch a device: a FIFO without a writer would block
 // a plain open for ever.
-TEST_F(FileTest, DevicesAreNoFiles) {
+TEST_F(DosFile, DevicesAreNoFiles) {
   ASSERT_EQ(::mkfifo(Host("pipe").c_str(), 0666), 0);
   dos::TFile file;
   EXPECT_EQ(file.Open("pipe", dos::OpenMode::kRead), dos::kAccessDenied);

@@ -9,7 +9,7 @@
 namespace dostest {
 namespace {
 
-using FilesTest = DosTest;
+using DosFiles = DosTest;
 
 std::vector<dos::TSearchRec> Search(const std::string& pattern, std::uint8_t attr) {
   std::vector<dos::TSearchRec> found;
@@ -28,7 +28,7 @@ std::string Names(const std::vector<dos::TSearchRec>& found) {
   return names;
 }
 
-TEST_F(FilesTest, DirectorySearchFindsByPatternWithAttributesAndSizes) {
+TEST_F(DosFiles, DirectorySearchFindsByPatternWithAttributesAndSizes) {
   Put("b.DAT", "0123456789");
   Put("A.dat", "abc");
   Put("c.txt");
@@ -50,7 +50,7 @@ TEST_F(FilesTest, DirectorySearchFindsByPatternWithAttributesAndSizes) {
   EXPECT_EQ(Names(Search("SUB.DAT", dos::kDirectory)), "sub.dat ");
 }
 
-TEST_F(FilesTest, DirectorySearchPatterns) {
+TEST_F(DosFiles, DirectorySearchPatterns) {
   Put("d/README");
   Put("d/x.1");
   Put("d/xy.2");
@@ -77,7 +77,7 @@ TEST_F(FilesTest, DirectorySearchPatterns) {
 }
 
 // The rule holds for root too: the layer checks the attribute itself.
-TEST_F(FilesTest, ReadOnlyFilesRefuseEveryChange) {
+TEST_F(DosFiles, ReadOnlyFilesRefuseEveryChange) {
   Put("ro.hsc", "scores");
   ASSERT_EQ(dos::SetFAttr("RO.HSC", dos::kReadOnly | dos::kArchive), dos::kOk);
   std::uint8_t attr = 0;
@@ -111,7 +111,7 @@ TEST_F(FilesTest, ReadOnlyFilesRefuseEveryChange) {
   EXPECT_EQ(attr & dos::kDirectory, dos::kDirectory);
 }
 
-TEST_F(FilesTest, FailuresReportTheirDosResult) {
+TEST_F(DosFiles, FailuresReportTheirDosResult) {
   Put("there.txt", "x");
   Put("e/other.txt");
   fs::create_directory(root_ / "dir");
@@ -143,7 +143,7 @@ TEST_F(FilesTest, FailuresReportTheirDosResult) {
   EXPECT_EQ(Get("there.txt"), "x");
 }
 
-TEST_F(FilesTest, RenameMovesAndChangesLetterCase) {
+TEST_F(DosFiles, RenameMovesAndChangesLetterCase) {
   Put("old.dat", "1");
   ASSERT_EQ(dos::Rename("OLD.DAT", "e\\moved.dat"), dos::kOk);
   EXPECT_EQ(Get("e/moved.dat"), "1");
@@ -152,7 +152,7 @@ TEST_F(FilesTest, RenameMovesAndChangesLetterCase) {
   EXPECT_FALSE(fs::exists(root_ / "e" / "moved.dat"));
 }
 
-TEST_F(FilesTest, CopyPermissionsKeepsAProgramExecutable) {
+TEST_F(DosFiles, CopyPermissionsKeepsAProgramExecutable) {
   Put("prog", "#!/bin/sh\n");
   Put("copy");
   fs::permissions(root_ / "prog", fs::perms(0750));
@@ -168,7 +168,7 @@ std::vector<std::string> Listing(const fs::path& dir) {
   return names;
 }
 
-TEST_F(FilesTest, WholeFileReplacementNeverDestroysTheOldFile) {
+TEST_F(DosFiles, WholeFileReplacementNeverDestroysTheOldFile) {
   ASSERT_EQ(dos::WriteWholeFile("new.hsc", "abc", 3), dos::kOk);
   EXPECT_EQ(Get("new.hsc"), "abc");
 
@@ -193,7 +193,7 @@ TEST_F(FilesTest, WholeFileReplacementNeverDestroysTheOldFile) {
   EXPECT_EQ(Get("e/real.cfg"), "colours");
 }
 
-TEST_F(FilesTest, InjectedFaultsHitMatchingFilesOnly) {
+TEST_F(DosFiles, InjectedFaultsHitMatchingFilesOnly) {
   dos::faults::FailCreate("*.NEU", dos::kAccessDenied);
   dos::faults::FailOpen("LOCKED.DAT", dos::kDriveNotReady);
   dos::faults::LimitWrites("*.log", 5);

@@ -7,13 +7,13 @@
 namespace dostest {
 namespace {
 
-using PathsTest = DosTest;
+using DosPaths = DosTest;
 
 std::string Cwd() {
   return fs::current_path().string();
 }
 
-TEST_F(PathsTest, ExpandsAgainstCurrentDriveAndDirectory) {
+TEST_F(DosPaths, ExpandsAgainstCurrentDriveAndDirectory) {
   fs::create_directory(root_ / "SUB");
   ASSERT_EQ(dos::ChDir("SUB"), dos::kOk);
   struct Case {
@@ -36,7 +36,7 @@ TEST_F(PathsTest, ExpandsAgainstCurrentDriveAndDirectory) {
   for (const Case& c : cases) EXPECT_EQ(dos::FExpand(c.path), c.full) << c.path;
 }
 
-TEST_F(PathsTest, SplitsDirectoryNameAndExtension) {
+TEST_F(DosPaths, SplitsDirectoryNameAndExtension) {
   struct Case {
     const char *path, *dir, *name, *ext;
   } cases[] = {
@@ -55,7 +55,7 @@ TEST_F(PathsTest, SplitsDirectoryNameAndExtension) {
   }
 }
 
-TEST_F(PathsTest, WithoutMapDriveCIsTheHostRoot) {
+TEST_F(DosPaths, WithoutMapDriveCIsTheHostRoot) {
   ::unsetenv("DOS_DRIVES");
   dos::ResetDrives();
   EXPECT_EQ(dos::GetCurrentDrive(), 2);
@@ -70,14 +70,14 @@ TEST_F(PathsTest, WithoutMapDriveCIsTheHostRoot) {
   EXPECT_EQ(dos::ToHostPath("D:\\x"), std::nullopt);
 }
 
-TEST_F(PathsTest, MapCanMoveDriveC) {
+TEST_F(DosPaths, MapCanMoveDriveC) {
   MapDrives("c=" + Host("e"));
   EXPECT_EQ(dos::ToHostPath("C:\\x"), Host("e/x"));
   EXPECT_EQ(dos::FromHostPath("/usr"), std::nullopt);
   EXPECT_EQ(dos::ProgramPath(), "");  // the test program lies on no drive now
 }
 
-TEST_F(PathsTest, CurrentDriveStartsAtTheLongestPrefixOfTheWorkingDirectory) {
+TEST_F(DosPaths, CurrentDriveStartsAtTheLongestPrefixOfTheWorkingDirectory) {
   fs::create_directories(root_ / "e" / "Deep");
   fs::current_path(root_ / "e" / "Deep");
   dos::ResetDrives();
@@ -89,7 +89,7 @@ TEST_F(PathsTest, CurrentDriveStartsAtTheLongestPrefixOfTheWorkingDirectory) {
   EXPECT_EQ(dir, "D:\\");
 }
 
-TEST_F(PathsTest, EveryDriveKeepsItsOwnCurrentDirectory) {
+TEST_F(DosPaths, EveryDriveKeepsItsOwnCurrentDirectory) {
   fs::create_directories(root_ / "e" / "deep");
   fs::create_directories(root_ / "sub");
   ASSERT_EQ(dos::ChDir("sub"), dos::kOk);
@@ -113,7 +113,7 @@ TEST_F(PathsTest, EveryDriveKeepsItsOwnCurrentDirectory) {
   EXPECT_EQ(dos::GetDir(17, dir), dos::kInvalidDrive);
 }
 
-TEST_F(PathsTest, NamesMatchWithoutRegardToCase) {
+TEST_F(DosPaths, NamesMatchWithoutRegardToCase) {
   Put("Setup.inf");
   Put("Dir/Sub/file.TXT");
   Put("twin/abc");
@@ -128,7 +128,7 @@ TEST_F(PathsTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(dos::ToHostPath(std::string("a\0b", 3)), std::nullopt);
 }
 
-TEST_F(PathsTest, HostPathsComeBackThroughTheLongestPrefix) {
+TEST_F(DosPaths, HostPathsComeBackThroughTheLongestPrefix) {
   EXPECT_EQ(dos::FromHostPath(Host("e/x")), "E:\\x");
   EXPECT_EQ(dos::FromHostPath(Host("ee")), "D:\\ee");  // "e" is no prefix of "ee"
   EXPECT_EQ(dos::FromHostPath(root_.string() + "/"), "D:\\");
@@ -138,7 +138,7 @@ TEST_F(PathsTest, HostPathsComeBackThroughTheLongestPrefix) {
   EXPECT_EQ(dos::FromHostPath("/etc"), "C:\\etc");  // C: stays "/" while the map leaves it
 }
 
-TEST_F(PathsTest, HostPathsThroughASymbolicLinkFindTheirDrive) {
+TEST_F(DosPaths, HostPathsThroughASymbolicLinkFindTheirDrive) {
   fs::create_directory(root_ / "real");
   fs::create_directory_symlink(root_ / "real", root_ / "link");
   MapDrives("F=" + Host("link"));
@@ -146,7 +146,7 @@ TEST_F(PathsTest, HostPathsThroughASymbolicLinkFindTheirDrive) {
   EXPECT_EQ(dos::FromHostPath(Host("real/x")), "F:\\x");
 }
 
-TEST_F(PathsTest, DirectoryOperationsReportDosResults) {
+TEST_F(DosPaths, DirectoryOperationsReportDosResults) {
   Put("file");
   Put("full/x");
   fs::create_directory(root_ / "sub");
@@ -167,7 +167,7 @@ TEST_F(PathsTest, DirectoryOperationsReportDosResults) {
   EXPECT_FALSE(fs::exists(root_ / "New"));
 }
 
-TEST_F(PathsTest, FreeSpaceOfDrivesAndPaths) {
+TEST_F(DosPaths, FreeSpaceOfDrivesAndPaths) {
   EXPECT_GT(dos::DiskFree(0), 0);
   EXPECT_GT(dos::DiskFree(4), 0);                                // D:
   EXPECT_EQ(dos::DiskFree(1), -1);                               // A: does not exist
@@ -181,7 +181,7 @@ TEST_F(PathsTest, FreeSpaceOfDrivesAndPaths) {
   EXPECT_NE(dos::DiskFree(0), 1234);
 }
 
-TEST_F(PathsTest, ProgramPathNamesTheRunningProgram) {
+TEST_F(DosPaths, ProgramPathNamesTheRunningProgram) {
   ::unsetenv("DOS_DRIVES");
   dos::ResetDrives();
   std::string path = dos::ProgramPath();
@@ -189,7 +189,7 @@ TEST_F(PathsTest, ProgramPathNamesTheRunningProgram) {
   EXPECT_EQ(dos::FSplit(path).Name, "dos_test");
 }
 
-TEST_F(PathsTest, SearchesAFileAlongADirectoryList) {
+TEST_F(DosPaths, SearchesAFileAlongADirectoryList) {
   Put("d1/other");
   Put("d2/Target.ini");
   Put("d3/target.ini");

@@ -12,7 +12,7 @@ fs::path Probe() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "dos_probe";
 }
 
-TEST(Runtime, RunMainReturnsTheExitCodeOfEveryWayOut) {
+TEST(DosRuntime, RunMainReturnsTheExitCodeOfEveryWayOut) {
   std::string order;
   auto procs = [&order] {
     dos::AddExitProc([&order] { order += "1"; });
@@ -49,7 +49,7 @@ TEST(Runtime, RunMainReturnsTheExitCodeOfEveryWayOut) {
   }
 }
 
-TEST(Runtime, ExitProceduresRunOnceEvenWhenTheyEndTheProgram) {
+TEST(DosRuntime, ExitProceduresRunOnceEvenWhenTheyEndTheProgram) {
   int runs = 0;
   int code = dos::RunMain([&]() -> int {
     dos::AddExitProc([&] {
@@ -68,7 +68,7 @@ TEST(Runtime, ExitProceduresRunOnceEvenWhenTheyEndTheProgram) {
   EXPECT_EQ(runs, 2);
 }
 
-TEST(Runtime, OtherExceptionsPassThroughAfterTheExitProcedures) {
+TEST(DosRuntime, OtherExceptionsPassThroughAfterTheExitProcedures) {
   bool closed = false;
   EXPECT_THROW(dos::RunMain([&]() -> int {
                  dos::AddExitProc([&] { closed = true; });
@@ -78,7 +78,7 @@ TEST(Runtime, OtherExceptionsPassThroughAfterTheExitProcedures) {
   EXPECT_TRUE(closed);
 }
 
-TEST(Runtime, StandardCatchesDoNotSwallowTheExit) {
+TEST(DosRuntime, StandardCatchesDoNotSwallowTheExit) {
   int code = dos::RunMain([]() -> int {
     try {
       dos::Halt(4);
@@ -89,7 +89,7 @@ TEST(Runtime, StandardCatchesDoNotSwallowTheExit) {
   EXPECT_EQ(code, 4);
 }
 
-TEST(Runtime, RunTimeErrorReportsAfterTheExitProcedures) {
+TEST(DosRuntime, RunTimeErrorReportsAfterTheExitProcedures) {
   fs::path out = testsupport::ScratchDir() / "probe.out";
   EXPECT_EQ(testsupport::RunCommand(Probe().string() + " runtime-error 101", out), 101);
   EXPECT_EQ(testsupport::ReadText(out), "last added\nfirst added\nRuntime error 101\n");
@@ -97,14 +97,14 @@ TEST(Runtime, RunTimeErrorReportsAfterTheExitProcedures) {
   EXPECT_EQ(testsupport::ReadText(out), "last added\nfirst added\n");
 }
 
-TEST(Runtime, HaltOutsideRunMainEndsTheProcess) {
+TEST(DosRuntime, HaltOutsideRunMainEndsTheProcess) {
   EXPECT_EXIT(dos::Halt(6), testing::ExitedWithCode(6), "");
   EXPECT_EXIT(dos::RunTimeError(150), testing::ExitedWithCode(150), "");
 }
 
-using FaultsFromEnvironment = DosTest;
+using DosFaultsFromEnvironment = DosTest;
 
-TEST_F(FaultsFromEnvironment, DosFaultsReachAChildProcess) {
+TEST_F(DosFaultsFromEnvironment, DosFaultsReachAChildProcess) {
   fs::path out = root_ / "probe.out";
   std::string faults = "create:*.neu=5;open:b.dat=152;;bogus;write:C.LOG=4;free=777";
   std::string command =
