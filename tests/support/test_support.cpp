@@ -23,8 +23,10 @@ std::string Quote(const fs::path& p) {
 }
 }  // namespace
 
-fs::path SourceDir() { return FromEnv("LEXIKULO_SOURCE_DIR", "."); }
-fs::path BinaryDir() { return FromEnv("LEXIKULO_BINARY_DIR", "."); }
+// The trees this build was configured with; the environment may override
+// them (for a test program run from elsewhere).
+fs::path SourceDir() { return FromEnv("LEXIKULO_SOURCE_DIR", LEXIKULO_SOURCE_DIR); }
+fs::path BinaryDir() { return FromEnv("LEXIKULO_BINARY_DIR", LEXIKULO_BINARY_DIR); }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
