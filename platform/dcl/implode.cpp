@@ -1,15 +1,16 @@
 // The compressor of the implode format. Its codes are fixed, so the exact
 // cost in bits of every literal and every copy is known before anything is
 // written. The compressor reads its input in blocks, finds the matches at
-// every position with hash chains (and the nearest earlier pair of bytes for
-// the short copies of length 2), and chooses for each block the cheapest
-// sequence of literals and copies by dynamic programming over positions.
+// every position with hash chains (a short one of its own for the copies of
+// length 2), and chooses for each block the cheapest sequence of literals
+// and copies by dynamic programming over positions.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/dcl/codes.h"
@@ -47,7 +48,9 @@ constexpr std::array<std::uint8_t, c::kEndLength + 1> kLengthCost = [] {
 // Input is parsed in blocks of this many bytes; copies do not cross the end
 // of a block, which costs a few bits per block at most.
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+constexpr std::size_t kBufferSize = c::kMaxDistance + kBlockSize;
 constexpr unsigned kHashBits = 14;
+constexpr unsigned kPairHashBits = 12;
 // How many earlier positions with the same three-byte hash are tried.
 constexpr unsigned kMaxChain = 64;
 // A match this long is taken as it is: the positions it covers are not
@@ -124,12 +127,13 @@ class Compressor {
         dictionary_bits_(dictionary_bits),
         dictionary_size_(64u << dictionary_bits),
         out_(out),
-        buffer_(c::kMaxDistance + kBlockSize),
+        buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)),
         head_(std::size_t{1} << kHashBits, kNowhere),
         prev_(c::kMaxDistance, kNowhere),
-        pair_(std::size_t{1} << 16, kNowhere),
-        cost_(buffer_.size() + 1),
-        step_(buffer_.size() + 1) {}
+        pair_head_(std::size_t{1} << kPairHashBits, kNowhere),
+        pair_prev_(c::kMaxShortDistance, kNowhere),
+        cost_(std::make_unique_for_overwrite<std::uint32_t[]>(kBufferSize + 1)),
+        step_(std::make_unique_for_overwrite<Step[]>(kBufferSize + 1)) {}
 
   void Run(const ReadCallback& read) {
     bool ended = false;
@@ -148,9 +152,9 @@ class Compressor {
  private:
   // Reads until the block is full; true when the input has ended.
   bool Fill(const ReadCallback& read) {
-    while (filled_ < buffer_.size()) {
-      std::size_t room = buffer_.size() - filled_;
-      std::size_t got = read(buffer_.data() + filled_, room);
+    while (filled_ < kBufferSize) {
+      std::size_t room = kBufferSize - filled_;
+      std::size_t got = read(buffer_.get() + filled_, room);
       if (got == 0) return true;
       filled_ += std::min(got, room);
     }
@@ -159,7 +163,7 @@ class Compressor {
 
   void KeepHistory() {
     std::size_t keep = std::min<std::size_t>(filled_, c::kMaxDistance);
-    std::memmove(buffer_.data(), buffer_.data() + filled_ - keep, keep);
+    std::memmove(buffer_.get(), buffer_.get() + filled_ - keep, keep);
     base_ += static_cast<std::int64_t>(filled_ - keep);
     filled_ = keep;
   }
@@ -176,9 +180,11 @@ class Compressor {
     std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     return (v * 2654435761u) >> (32 - kHashBits);
   }
-  static unsigned Pair(const unsigned char* p) { return p[0] | (p[1] << 8); }
+  static unsigned PairHash(const unsigned char* p) {
+    return ((p[0] | (p[1] << 8)) * 2654435761u) >> (32 - kPairHashBits);
+  }
   const unsigned char* At(std::int64_t pos) const {
-    return buffer_.data() + static_cast<std::size_t>(pos - base_);
+    return buffer_.get() + static_cast<std::size_t>(pos - base_);
   }
 
   // Enters every position before `pos` that has three bytes of input.
@@ -189,7 +195,9 @@ class Compressor {
       unsigned h = Hash(p);
       prev_[static_cast<std::size_t>(inserted_) & (c::kMaxDistance - 1)] = head_[h];
       head_[h] = inserted_;
-      pair_[Pair(p)] = inserted_;
+      unsigned h2 = PairHash(p);
+      pair_prev_[static_cast<std::size_t>(inserted_) & (c::kMaxShortDistance - 1)] = pair_head_[h2];
+      pair_head_[h2] = inserted_;
     }
   }
 
@@ -199,9 +207,12 @@ class Compressor {
   unsigned FindMatches(std::int64_t pos, unsigned limit) {
     unsigned count = 0;
     const unsigned char* here = At(pos);
-    std::int64_t near = pair_[Pair(here)];
-    if (pos - near <= c::kMaxShortDistance) {
-      matches_[count++] = {2, static_cast<std::uint16_t>(pos - near)};
+    for (std::int64_t near = pair_head_[PairHash(here)]; pos - near <= c::kMaxShortDistance;
+         near = pair_prev_[static_cast<std::size_t>(near) & (c::kMaxShortDistance - 1)]) {
+      if (At(near)[0] == here[0] && At(near)[1] == here[1]) {
+        matches_[count++] = {2, static_cast<std::uint16_t>(pos - near)};
+        break;
+      }
     }
     if (limit < 3) return count;
     unsigned best = 2;
@@ -235,7 +246,7 @@ class Compressor {
   // the end of the filled buffer.
   void ParseBlock(std::size_t start) {
     const std::size_t size = filled_ - start;
-    std::fill(cost_.begin(), cost_.begin() + static_cast<std::ptrdiff_t>(size) + 1, kUnreached);
+    std::fill(cost_.get(), cost_.get() + size + 1, kUnreached);
     cost_[0] = 0;
     const std::int64_t first = base_ + static_cast<std::int64_t>(start);
     for (std::size_t i = 0; i < size;) {
@@ -266,7 +277,7 @@ class Compressor {
   void EmitBlock(std::size_t start) {
     path_.clear();
     for (std::size_t i = filled_ - start; i > 0; i -= step_[i].length) path_.push_back(step_[i]);
-    const unsigned char* next = buffer_.data() + start;
+    const unsigned char* next = buffer_.get() + start;
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
       if (it->distance == 0) {
         PutLiteral(*next);
@@ -303,22 +314,25 @@ class Compressor {
   BitOutput& out_;
 
   // The last 4 KB of input before the block (the dictionary), then the block.
-  std::vector<unsigned char> buffer_;
+  std::unique_ptr<unsigned char[]> buffer_;
   std::size_t filled_ = 0;
   std::int64_t base_ = 0;  // stream position of buffer_[0]
   std::int64_t inserted_ = 0;
 
-  // Stream positions: the latest with each hash, the one before each
-  // position with the same hash, and the latest with each pair of bytes.
+  // Stream positions, chained by the hash of the three bytes there (for
+  // copies of 3 and more) and by the hash of the two bytes there (for copies
+  // of 2, which reach back 256 bytes at most): the latest with each hash, and
+  // for each position the one before it with the same hash.
   std::vector<std::int64_t> head_;
   std::vector<std::int64_t> prev_;
-  std::vector<std::int64_t> pair_;
+  std::vector<std::int64_t> pair_head_;
+  std::vector<std::int64_t> pair_prev_;
 
   std::array<Step, kMaxChain + 1> matches_{};
   // Per position of the block: the cheapest cost in bits to reach it and
   // the last step on that way.
-  std::vector<std::uint32_t> cost_;
-  std::vector<Step> step_;
+  std::unique_ptr<std::uint32_t[]> cost_;
+  std::unique_ptr<Step[]> step_;
   std::vector<Step> path_;
 };
 
