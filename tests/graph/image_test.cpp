@@ -1,0 +1,120 @@
+// Images and pages: GetImage and PutImage with every combination, refused
+// buffers, and the two-page mode with its active and visible page.
+#include <gtest/gtest.h>
+
+#include "tests/graph/graph_fixture.h"
+
+namespace {
+
+using namespace graph;
+using graphtest::Area;
+using graphtest::GraphTest;
+using Rows = std::vector<std::string>;
+
+std::vector<std::uint8_t> Capture(int x1, int y1, int x2, int y2) {
+  std::vector<std::uint8_t> image(ImageSize(x1, y1, x2, y2));
+  GetImage(x1, y1, x2, y2, image);
+  return image;
+}
+
+TEST_F(GraphTest, ImageSizeHoldsHeaderAndOnePixelPerByte) {
+  EXPECT_EQ(ImageSize(0, 0, 9, 4), 4u + 50u);
+  EXPECT_EQ(ImageSize(9, 4, 0, 0), 4u + 50u);
+  EXPECT_EQ(ImageSize(0, 0, 0, 0), 5u);
+  EXPECT_EQ(ImageSize(0, 0, 65536, 0), 0u);
+  EXPECT_EQ(GraphResult(), grError);
+}
+
+TEST_F(GraphTest, PutImageCombinesWithTheScreen) {
+  // A 2 x 2 image of colours 1, 2 / 4, 8, put on a background of colour 3.
+  PutPixel(0, 0, 1);
+  PutPixel(1, 0, 2);
+  PutPixel(0, 1, 4);
+  PutPixel(1, 1, 8);
+  const auto image = Capture(0, 0, 1, 1);
+  struct TCase {
+    int op;
+    Rows expected;
+  } cases[] = {
+      {CopyPut, {"12", "48"}}, {XORPut, {"21", "7B"}}, {OrPut, {"33", "7B"}},
+      {AndPut, {"12", ".."}},  {NotPut, {"ED", "B7"}},
+  };
+  for (const TCase& c : cases) {
+    SetFillStyle(SolidFill, 3);
+    Bar(10, 10, 11, 11);
+    PutImage(10, 10, image, c.op);
+    EXPECT_EQ(Area(10, 10, 11, 11), c.expected) << "op " << c.op;
+  }
+}
+
+TEST_F(GraphTest, XorImageDrawnTwiceRestoresTheScreen) {
+  SetFillStyle(HatchFill, LightGreen);
+  Bar(0, 0, 99, 99);
+  SetColor(Yellow);
+  SetTextStyle(TriplexFont, HorizDir, 2);
+  OutTextXY(5, 5, "Mitarbeiter");
+  const auto picture = Capture(0, 0, 99, 99);
+  const auto sprite = Capture(0, 0, 40, 30);
+  PutImage(37, 53, sprite, XORPut);
+  EXPECT_NE(Capture(0, 0, 99, 99), picture);
+  PutImage(37, 53, sprite, XORPut);
+  EXPECT_EQ(Capture(0, 0, 99, 99), picture);
+}
+
+TEST_F(GraphTest, ImagesAreClippedAndBadBuffersRefused) {
+  SetFillStyle(SolidFill, White);
+  Bar(0, 0, 9, 9);
+  const auto image = Capture(0, 0, 9, 9);
+  // Partly off the screen and partly outside the viewport.
+  SetViewPort(600, 400, 619, 419, ClipOn);
+  PutImage(15, -5, image, CopyPut);
+  SetViewPort(0, 0, 639, 479, ClipOn);
+  EXPECT_EQ(graphtest::CountColour(White), 100 + 5 * 5);
+  PutImage(635, 475, image, CopyPut);
+  EXPECT_EQ(graphtest::CountColour(White), 125 + 25);
+
+  // Pixels beyond the screen read as 0.
+  const auto edge = Capture(638, 478, 641, 481);
+  EXPECT_EQ(edge[4 + 0], White);
+  EXPECT_EQ(edge[4 + 2], 0);
+
+  // A buffer shorter than its header says, or than ImageSize, is refused.
+  std::vector<std::uint8_t> truncated(image.begin(), image.end() - 1);
+  PutImage(100, 100, truncated, CopyPut);
+  EXPECT_EQ(GraphResult(), grError);
+  PutImage(100, 100, std::span<const std::uint8_t>(image.data(), 3), CopyPut);
+  EXPECT_EQ(GraphResult(), grError);
+  PutImage(100, 100, image, 5);
+  EXPECT_EQ(GraphResult(), grError);
+  std::vector<std::uint8_t> small(10, 0xAA);
+  GetImage(0, 0, 9, 9, small);
+  EXPECT_EQ(GraphResult(), grError);
+  EXPECT_EQ(small, std::vector<std::uint8_t>(10, 0xAA));
+  EXPECT_EQ(graphtest::CountColour(White), 150);
+}
+
+TEST_F(GraphTest, TwoPagesWithActiveAndVisiblePage) {
+  SetActivePage(1);
+  EXPECT_EQ(GraphResult(), grError) << "640 x 480 has one page";
+  SetGraphMode(VGAMed);
+  SetActivePage(1);
+  ASSERT_EQ(GraphResult(), grOk);
+  const std::uint64_t before = display::Generation();
+  SetFillStyle(SolidFill, Red);
+  Bar(0, 0, 9, 9);
+  EXPECT_EQ(display::Generation(), before) << "drawing on a hidden page shows nothing new";
+  EXPECT_EQ(graphtest::CountColour(Red), 0);
+  EXPECT_EQ(GetPixel(0, 0), Red) << "reads come from the active page";
+  SetVisualPage(1);
+  EXPECT_NE(display::Generation(), before);
+  EXPECT_EQ(graphtest::CountColour(Red), 100);
+  SetActivePage(0);
+  ClearDevice();
+  EXPECT_EQ(graphtest::CountColour(Red), 100) << "clearing page 0 leaves page 1";
+  SetVisualPage(2);
+  EXPECT_EQ(GraphResult(), grError);
+  SetGraphMode(VGAHi);
+  EXPECT_EQ(graphtest::CountColour(0), 640 * 480);
+}
+
+}  // namespace

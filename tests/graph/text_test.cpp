@@ -1,0 +1,224 @@
+// Stroked text: the sizes the game's screens are laid out for, the fitting
+// of button captions, measurement against what is drawn, justification,
+// vertical text, and the German letters.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/cp437/cp437.h"
+#include "tests/graph/graph_fixture.h"
+
+namespace {
+
+using namespace graph;
+using graphtest::GraphTest;
+using graphtest::InkBox;
+using graphtest::TBox;
+
+TBox InkOf(int font, int direction, int size, int x, int y, const std::string& text) {
+  ClearDevice();
+  SetTextStyle(font, direction, size);
+  OutTextXY(x, y, text);
+  return InkBox();
+}
+
+std::set<std::pair<int, int>> Pixels() {
+  std::set<std::pair<int, int>> set;
+  const std::uint8_t* p = display::VisiblePixels();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (p[y * 640 + x] != 0) set.insert({x, y});
+    }
+  }
+  return set;
+}
+
+TEST_F(GraphTest, TextsOfTheGameFitTheirPlaces) {
+  struct TCase {
+    int font, size, x, y;
+    std::string text;
+    int max_x, max_y;  // the ink must stay within these
+  } cases[] = {
+      {SmallFont, 4, 510, 470, "Niveau 150", 639, 479},
+      {SmallFont, 4, 254, 463, "dreifacher Buchstabenwert", 452, 479},
+      {SmallFont, 4, 60, 10, "doppelter Wortwert", 223, 25},
+      {TriplexFont, 2, 5, 5, "Bitte geben sie die Spieleranzahl an:", 489, 34},
+      {TriplexFont, 2, 5, 5, "Bitte geben sie den Namen des 4. Spielers an:", 489, 34},
+      {TriplexFont, 1, 618, 2, "V", 639, 479},
+      {GothicFont, 9, 70, 149, "LEXIKULO", 639, 299},
+      {GothicFont, 3, 50, 300, "Version 1.3 - Morvandel", 639, 479},
+      {GothicFont, 4, 0, 300, "künstlerische Unterstützung"_cp437, 639, 479},
+  };
+  for (const TCase& c : cases) {
+    const TBox box = InkOf(c.font, HorizDir, c.size, c.x, c.y, c.text);
+    EXPECT_GE(box.x1, c.x) << c.text;
+    EXPECT_GE(box.y1, c.y) << c.text;
+    EXPECT_LE(box.x2, c.max_x) << c.text;
+    EXPECT_LE(box.y2, c.max_y) << c.text;
+  }
+  // The title spans most of the screen's width.
+  EXPECT_GE(InkOf(GothicFont, HorizDir, 9, 70, 149, "LEXIKULO").Width(), 420);
+}
+
+// The caption size of a button of W x H: small-font sizes up until the text
+// with a blank in front fills the width, then down until one and a half
+// times its height fits.
+int FittedSize(const std::string& text, int w, int h) {
+  int s = 1;
+  for (;; ++s) {
+    SetTextStyle(SmallFont, HorizDir, s);
+    if (TextWidth(" " + text) >= w || s == 10) break;
+  }
+  do {
+    --s;
+    if (s <= 0) break;
+    SetTextStyle(SmallFont, HorizDir, s);
+  } while (h < TextHeight(text) + TextHeight(text) / 2);
+  return std::max(s, 1);
+}
+
+TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
+  struct TCase {
+    int x1, y1, x2, y2;
+    std::string texts;  // one caption per character, or one whole caption
+    bool per_letter;
+    int min_height;  // the capitals are at least this tall
+  } cases[] = {
+      {500, 180, 520, 202, "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"_cp437, true, 9},  // rack tile
+      {30, 30, 54, 54, "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"_cp437, true, 9},      // board tile
+      {500, 10, 580, 30, "Statistik", false, 9},
+      {500, 400, 580, 420, "CALCULAT", false, 7},
+      {500, 400, 580, 420, "WEITER", false, 9},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> captions;
+    if (c.per_letter) {
+      for (char letter : c.texts) captions.emplace_back(1, letter);
+    } else {
+      captions.push_back(c.texts);
+    }
+    for (const std::string& caption : captions) {
+      const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+      const int size = FittedSize(caption, w, h);
+      EXPECT_GE(size, 1);
+      EXPECT_LE(size, 9);
+      SetTextStyle(SmallFont, HorizDir, size);
+      EXPECT_GE(TextHeight(caption), c.min_height) << caption;
+      const TBox box = InkOf(SmallFont, HorizDir, size, c.x1 + (w - TextWidth(caption)) / 2 + 2,
+                             c.y1 + (h - TextHeight(caption)) / 2 - 2, caption);
+      // Inside the bevel: 2 pixels of light edge top and left, 1 dark edge.
+      EXPECT_GE(box.x1, c.x1 + 2) << caption;
+      EXPECT_GE(box.y1, c.y1 + 2) << caption;
+      EXPECT_LE(box.x2, c.x2 - 1) << caption;
+      EXPECT_LE(box.y2, c.y2 - 1) << caption;
+    }
+  }
+}
+
+TEST_F(GraphTest, MeasurementsAgreeWithTheDrawing) {
+  const std::string sample = "Höchstergebnis 0123"_cp437;
+  for (int font = DefaultFont; font <= GothicFont; ++font) {
+    for (int size : {1, 4}) {
+      SetTextStyle(font, HorizDir, size);
+      const int width = TextWidth(sample), height = TextHeight(sample);
+      const TBox text = InkOf(font, HorizDir, size, 10, 100, sample);
+      EXPECT_LE(text.x2 - 10, width) << font << "/" << size;
+      EXPECT_GE(text.x2 - 10, width - 2 * height) << font << "/" << size;
+      const TBox capital = InkOf(font, HorizDir, size, 10, 100, "H");
+      EXPECT_NEAR(capital.Height(), height * (font == DefaultFont ? 5 : 8) / 8 + 1, 1)
+          << font << "/" << size;
+    }
+  }
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  EXPECT_EQ(TextWidth("abc"), 48);
+  EXPECT_EQ(TextHeight("abc"), 16);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  EXPECT_EQ(TextHeight("x"), 7);
+  EXPECT_EQ(TextWidth(""), 0);
+}
+
+TEST_F(GraphTest, OutTextContinuesWhereTheLastTextEnded) {
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  OutTextXY(20, 50, "Spielstand");
+  const auto whole = Pixels();
+  ClearDevice();
+  MoveTo(20, 50);
+  OutText("Spiel");
+  OutText("stand");
+  EXPECT_EQ(Pixels(), whole);
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  EXPECT_EQ(GetX(), 20 + TextWidth("Spielstand"));
+}
+
+TEST_F(GraphTest, JustificationPlacesTheMeasuredBox) {
+  SetTextStyle(SansSerifFont, HorizDir, 4);
+  const int w = TextWidth("Mitte"), h = TextHeight("Mitte");
+  const TBox left = InkOf(SansSerifFont, HorizDir, 4, 320, 240, "Mitte");
+  struct TCase {
+    int horiz, vert, dx, dy;  // where the ink moves relative to LeftText, TopText
+  } cases[] = {
+      {CenterText, TopText, -w / 2, 0},         {RightText, TopText, -w, 0},
+      {LeftText, CenterText, 0, -h / 2},        {LeftText, BottomText, 0, -h},
+      {CenterText, CenterText, -w / 2, -h / 2},
+  };
+  for (const TCase& c : cases) {
+    SetTextJustify(c.horiz, c.vert);
+    const TBox box = InkOf(SansSerifFont, HorizDir, 4, 320, 240, "Mitte");
+    EXPECT_EQ(box.x1, left.x1 + c.dx) << c.horiz << c.vert;
+    EXPECT_EQ(box.y1, left.y1 + c.dy) << c.horiz << c.vert;
+  }
+  SetTextJustify(3, TopText);
+  EXPECT_EQ(GraphResult(), grError);
+}
+
+TEST_F(GraphTest, VerticalTextIsHorizontalTextTurnedToReadUpwards) {
+  const std::string text = "Komplexität"_cp437;
+  SetTextStyle(SmallFont, HorizDir, 5);
+  const int w = TextWidth(text);
+  OutTextXY(0, 0, text);
+  std::set<std::pair<int, int>> turned;
+  for (auto [x, y] : Pixels()) turned.insert({270 + y, 300 + w - 1 - x});
+  ClearDevice();
+  SetTextStyle(SmallFont, VertDir, 5);
+  OutTextXY(270, 300, text);
+  EXPECT_EQ(Pixels(), turned);
+  // The level dialog's label stays in its box (254, 254)-(446, 446).
+  const TBox box = InkBox();
+  EXPECT_GE(box.y1, 300);
+  EXPECT_LE(box.y2, 446);
+  EXPECT_LE(box.x2, 300);
+  EXPECT_EQ(TextWidth(text), w) << "measured along the text in both directions";
+}
+
+TEST_F(GraphTest, UmlautsAreTheBaseLetterWithDotsAboveAndSharpSIsItsOwn) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"A", "Ä"_cp437}, {"O", "Ö"_cp437}, {"U", "Ü"_cp437},
+      {"a", "ä"_cp437}, {"o", "ö"_cp437}, {"u", "ü"_cp437},
+  };
+  const std::pair<int, int> styles[] = {{SmallFont, 3},   {SmallFont, 4},     {SmallFont, 7},
+                                        {TriplexFont, 2}, {SansSerifFont, 1}, {GothicFont, 4}};
+  for (auto [font, size] : styles) {
+    for (const auto& [plain, umlaut] : pairs) {
+      const TBox base = InkOf(font, HorizDir, size, 100, 100, plain);
+      const auto base_pixels = Pixels();
+      const TBox dotted = InkOf(font, HorizDir, size, 100, 100, umlaut);
+      const auto dotted_pixels = Pixels();
+      EXPECT_TRUE(std::includes(dotted_pixels.begin(), dotted_pixels.end(), base_pixels.begin(),
+                                base_pixels.end()))
+          << plain << " in " << font << "/" << size;
+      // The dots stand clear: at least one empty row above the letter.
+      int row_above_letter = 0;
+      for (auto [x, y] : dotted_pixels) row_above_letter += y == base.y1 - 1;
+      EXPECT_LT(dotted.y1, base.y1 - 1) << plain << " in " << font << "/" << size;
+      EXPECT_EQ(row_above_letter, 0) << plain << " in " << font << "/" << size;
+      SetTextStyle(font, HorizDir, size);
+      EXPECT_EQ(TextWidth(umlaut), TextWidth(plain));
+    }
+    const TBox sharp = InkOf(font, HorizDir, size, 100, 100, "ß"_cp437);
+    const TBox s = InkOf(font, HorizDir, size, 100, 100, "s");
+    EXPECT_LT(sharp.y1, s.y1) << "ß rises above the small letters";
+    EXPECT_GE(sharp.y2, s.y2 - 1) << "and stands on the line";
+  }
+}
+
+}  // namespace
