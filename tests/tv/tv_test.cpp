@@ -87,7 +87,7 @@ class TvTest : public ::testing::Test {
   std::unique_ptr<tv::TApplication> app_;
 };
 
-TEST(FormatStrTest, FillsPlaceholdersInOrder) {
+TEST(TvFormatStrTest, FillsPlaceholdersInOrder) {
   struct Case {
     const char* format;
     tv::TFormatParams params;
@@ -105,7 +105,7 @@ TEST(FormatStrTest, FillsPlaceholdersInOrder) {
   for (const Case& c : cases) EXPECT_EQ(tv::FormatStr(c.format, c.params), c.expected) << c.format;
 }
 
-TEST(LayOutTextTest, WrapsAtBlanksCutsAndCentres) {
+TEST(TvLayOutTextTest, WrapsAtBlanksCutsAndCentres) {
   struct Case {
     const char* text;
     int width, height;
@@ -326,7 +326,7 @@ int RunScript(const std::string& script, std::vector<TEvent>& events, const tv::
   });
 }
 
-TEST(HeadlessTest, ScriptGivesKeysTypedTextAndClicks) {
+TEST(TvHeadlessTest, ScriptGivesKeysTypedTextAndClicks) {
   tv::TScreen screen;
   screen.At(0, 0).Char = 0xC9;
   screen.At(1, 0).Char = 0x8E;  // Ä
@@ -352,7 +352,7 @@ TEST(HeadlessTest, ScriptGivesKeysTypedTextAndClicks) {
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
 }
 
-TEST(HeadlessTest, LineNotUnderstoodEndsWithTwo) {
+TEST(TvHeadlessTest, LineNotUnderstoodEndsWithTwo) {
   std::vector<TEvent> events;
   for (const char* line : {"key Return\n", "press Enter\n", "click 1\n", "dump\n"}) {
     events.clear();

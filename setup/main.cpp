@@ -1,0 +1,52 @@
+// The installer: reads SETUP.INF beside itself and leads through the
+// installation in text-mode windows. SETUP_SCREEN=headless runs it without a
+// terminal, its keys from the script that SETUP_INPUT names (for tests).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/tv/screen.h"
+#include "setup/setup_app.h"
+
+namespace {
+
+std::unique_ptr<tv::TBackend> OpenScreen() {
+  const char* screen = std::getenv("SETUP_SCREEN");
+  if (screen != nullptr && std::strcmp(screen, "headless") == 0) {
+    const char* script = std::getenv("SETUP_INPUT");
+    auto backend = tv::OpenHeadless(script != nullptr ? script : "");
+    if (backend == nullptr) {
+      std::fprintf(stderr, "setup: SETUP_INPUT nennt kein lesbares Eingabeskript.\n");
+      dos::Halt(2);
+    }
+    return backend;
+  }
+  auto backend = tv::OpenTerminal();
+  if (backend == nullptr) {
+    std::fprintf(stderr, "setup: braucht ein Terminal (oder SETUP_SCREEN=headless).\n");
+    dos::Halt(2);
+  }
+  return backend;
+}
+
+int SetupMain() {
+  std::optional<std::string> installed;
+  {
+    setup::TSetupApp app(OpenScreen(), dos::ProgramPath());
+    app.Run();
+    if (app.Completed) installed = dos::ToHostPath(app.TargetDir);
+  }
+  // The shell that started us stays where it was: say where the files are.
+  if (installed) std::printf("Die Dateien wurden nach %s installiert.\n", installed->c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  return dos::RunMain(SetupMain);
+}

@@ -1,0 +1,70 @@
+// String operations of the installer.
+#include "setup/strings.h"
+
+#include <algorithm>
+
+namespace setup {
+namespace {
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string TrimOf(std::string_view s, std::string_view chars) {
+  std::size_t first = s.find_first_not_of(chars);
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(chars) - first + 1));
+}
+}  // namespace
+
+std::string Trim(std::string_view s) {
+  return TrimOf(s, " \"");
+}
+std::string TrimSpaces(std::string_view s) {
+  return TrimOf(s, " ");
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string NextField(std::string& s, char sep) {
+  const std::size_t n = s.size();
+  std::size_t at = 0;
+  while (at < n && s[at] != sep) {
+    if (s[at] == '"') {
+      ++at;
+      while (at + 1 < n && s[at] != '"') ++at;
+    }
+    ++at;
+  }
+  // A quote that opens on the last character carries the position one past
+  // the end.
+  at = std::min(at, n);
+  std::string field = Trim(std::string_view(s).substr(0, at));
+  s = at < n ? s.substr(at + 1) : std::string();
+  return field;
+}
+
+void ReplaceAll(std::string_view pattern, std::string_view replacement, std::string& s) {
+  if (pattern.empty()) return;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t at = UpperCase(s).find(pattern, from);
+    if (at == std::string::npos) return;
+    s.replace(at, pattern.size(), replacement);
+    if (s.size() > kMaxString) s.resize(kMaxString);
+    from = at + replacement.size();
+  }
+}
+
+}  // namespace setup

@@ -1,0 +1,310 @@
+// Whole runs of the installer, headless: the dialogs on screen, the exit
+// codes, the space check, the copying from two diskettes with their disk
+// prompts, the failures of a copy, and the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/cp437/cp437.h"
+#include "tests/setup/run_setup.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::ReadText;
+using testsupport::WriteBytes;
+using testsupport::WriteText;
+
+const char kSetupSection[] =
+    "[SETUP]\n"
+    "TITLE=QUIM 1.0\n"
+    "CAPTION=QUIM Installation\n"
+    "Welcome=\"Willkommen zur Installation von QUIM.\"\n"
+    "DIR=In welches Verzeichnis soll QUIM?\n"
+    "DEFDIR=D:\\QUIM\n"
+    "SPACE=Zu wenig Platz frei.\n"
+    "Disk=Bitte legen Sie %s ein.\n"
+    "EXIT=QUIM ist installiert.\n"
+    "ERROR=Die Installation ist misslungen.\n"
+    "[DISKS]\n"
+    "1=A,die Programmdiskette\n"
+    "2=B,die Datendiskette\n";
+
+// Row `y` of a dump, from column `x`.
+std::string DumpRow(const std::string& dump, int y, int x = 0) {
+  std::size_t at = 0;
+  for (int i = 0; i < y && at != std::string::npos; ++i) at = dump.find('\n', at) + 1;
+  std::string row = cp437::FromUtf8(dump.substr(at, dump.find('\n', at) - at));
+  return row.substr(std::min<std::size_t>(static_cast<std::size_t>(x), row.size()));
+}
+
+bool Shows(const std::string& dump, const std::string& text) {
+  return dump.find(text) != std::string::npos;
+}
+
+std::vector<std::string> LogLines(const fs::path& log) {
+  std::vector<std::string> lines;
+  std::string text = ReadText(log);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+class SetupFlowTest : public SetupRun {};
+
+TEST_F(SetupFlowTest, EscapeInTheWelcomeDialogEndsWithZero) {
+  WriteInf(std::string(kSetupSection) + "[FILES]\n1:A.TXT\n");
+  EXPECT_EQ(Run("dump welcome.txt\nkey Esc\n"), 0);
+  const std::string dump = Dump("welcome.txt");
+  // The title row and the bottom notice, in the colours of a menu bar.
+  EXPECT_EQ(DumpRow(dump, 0), std::string(36, ' ') + "QUIM 1.0" + std::string(36, ' '));
+  EXPECT_TRUE(Shows(DumpRow(dump, 24), "Esc: abbrechen"));
+  EXPECT_EQ(DumpRow(dump, 1), std::string(80, '\xB0'));
+  // The welcome dialog: 52 x 9 in the middle of the desktop, no close icon.
+  EXPECT_EQ(
+      DumpRow(dump, 8, 14).substr(0, 52),
+      "\xC9" + std::string(15, '\xCD') + " QUIM Installation " + std::string(16, '\xCD') + "\xBB");
+  EXPECT_EQ(DumpRow(dump, 10, 16).substr(0, 38), "Willkommen zur Installation von QUIM. ");
+  EXPECT_EQ(DumpRow(dump, 14, 24).substr(0, 12), "     OK    \xDC");
+  EXPECT_EQ(DumpRow(dump, 14, 40).substr(0, 12), "  Abbruch  \xDC");
+  EXPECT_TRUE(fs::is_empty(DriveD()));
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(SetupFlowTest, MissingTextsLeaveRowsAndTitlesEmpty) {
+  WriteInf("[SETUP]\nDEFDIR=D:\\QUIM\n");
+  EXPECT_EQ(Run("dump welcome.txt\nkey Enter\ndump dir.txt\nkey Esc\n"), 0);
+  const std::string welcome = Dump("welcome.txt");
+  EXPECT_EQ(DumpRow(welcome, 0), std::string(80, ' '));
+  EXPECT_EQ(DumpRow(welcome, 8, 14).substr(0, 52), "\xC9" + std::string(50, '\xCD') + "\xBB");
+  EXPECT_EQ(DumpRow(welcome, 10, 15).substr(0, 50), std::string(50, ' '));
+  EXPECT_EQ(DumpRow(Dump("dir.txt"), 12, 20).substr(0, 10), "D:\\QUIM   ");
+}
+
+TEST_F(SetupFlowTest, MissingSetupInfEndsWithOne) {
+  EXPECT_EQ(Run("dump missing.txt\nkey Enter\n"), 1);
+  const std::string dump = Dump("missing.txt");
+  EXPECT_EQ(DumpRow(dump, 0), std::string(35, ' ') + "QUIM Setup" + std::string(35, ' '));
+  EXPECT_TRUE(Shows(DumpRow(dump, 8), " Fehler "));
+  EXPECT_EQ(DumpRow(dump, 10, 23).substr(0, 32), "Datei SETUP.INF nicht gefunden! ");
+  EXPECT_EQ(DumpRow(dump, 11, 23).substr(0, 19), "Setup wird beendet.");
+  EXPECT_TRUE(Shows(DumpRow(dump, 14), "Abbruch"));
+  EXPECT_FALSE(Shows(DumpRow(dump, 14), "OK"));
+}
+
+TEST_F(SetupFlowTest, ScriptUsedUpWhileWaitingEndsWithThree) {
+  WriteInf(kSetupSection);
+  EXPECT_EQ(Run("key Enter\n"), 3);
+}
+
+TEST_F(SetupFlowTest, SpaceCheckComparesFreeKilobytes) {
+  // Every drive reports 1 MB (1024 KB) free.
+  struct Case {
+    const char* need;
+    bool passes;
+  };
+  const Case cases[] = {{"1024", true},  {"1025", false}, {"$400", true}, {"$401", false},
+                        {"1 025", true}, {"-5", true},    {nullptr, true}};
+  for (const Case& c : cases) {
+    const std::string need = c.need != nullptr ? c.need : "(none)";
+    SCOPED_TRACE(need);
+    fs::remove(Root() / "after.txt");
+    fs::remove(Root() / "again.txt");
+    std::string inf = kSetupSection;
+    if (c.need != nullptr)
+      inf.insert(inf.find("[DISKS]"), std::string("NEEDSPACE=") + c.need + "\n");
+    WriteInf(inf);
+    int code = Run("key Enter\nkey Enter\ndump after.txt\nkey Enter\ndump again.txt\nkey Esc\n",
+                   "free=1048576");
+    EXPECT_EQ(code, 0);
+    const std::string after = Dump("after.txt");
+    if (c.passes) {
+      EXPECT_TRUE(Shows(after, "QUIM ist installiert.")) << after;
+    } else {
+      EXPECT_TRUE(Shows(after, " Fehler ")) << after;
+      EXPECT_TRUE(Shows(after, "Zu wenig Platz frei."));
+      // Back in the directory dialog, with the directory entered.
+      EXPECT_TRUE(Shows(Dump("again.txt"), "In welches Verzeichnis soll QUIM?"));
+      EXPECT_EQ(DumpRow(Dump("again.txt"), 12, 20).substr(0, 8), "D:\\QUIM ");
+    }
+  }
+}
+
+TEST_F(SetupFlowTest, DirectoryIsTakenRelativeToTheCurrentOnes) {
+  WriteText(DiskA() / "A.TXT", "a");
+  struct Case {
+    const char* typed;
+    fs::path installed;
+  };
+  const Case cases[] = {
+      {"D:SPIEL\\NEU", DriveD() / "SPIEL" / "NEU"},
+      {"spiel2", Root() / "spiel2"},  // the current directory is on C:, the host's root
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteInf(std::string(kSetupSection) + "[FILES]\n1:A.TXT\n");
+    ASSERT_EQ(Run(std::string("key Enter\ntype ") + c.typed + "\nkey Enter\nkey Enter\n"), 0);
+    EXPECT_EQ(ReadText(c.installed / "A.TXT"), "a");
+    EXPECT_EQ(Output(), "Die Dateien wurden nach " + c.installed.string() + " installiert.\n");
+  }
+}
+
+// ---- Copying ----
+
+TEST_F(SetupFlowTest, InstallsFromTwoDiskettesInOrder) {
+  const auto program = SampleBinary(70000, 1);
+  const auto text = SampleText(50000);
+  const auto picture = SampleBinary(20000, 2);
+  const auto words = SampleText(3000);
+  WriteBytes(DiskA() / "QUIM.EXE", program);
+  WriteText(DiskA() / "LIES.TXT", "Lies mich!\r\n");
+  WriteText(DiskA() / "BEIDE.DAT", "plain");
+  WriteBytes(DiskA() / "BEIDE.DA$", Implode(Bytes("compressed"), false, 1024));
+  WriteBytes(DiskA() / "TEXT.TX$", Implode(text, true, 4096));
+  WriteText(DiskA() / "GLEICH.DAT", "von Diskette 1");
+  fs::create_directories(DiskB() / "DATEN");
+  WriteBytes(DiskB() / "DATEN" / "WORTE.TX$", Implode(words, true, 1024));
+  WriteBytes(DiskB() / "BILD.BI$", Implode(picture, false, 2048));
+  WriteText(DiskB() / "GLEICH.DAT", "von Diskette 2");
+  WriteInf(std::string(kSetupSection) +
+           "[FILES]\n"
+           "2:DATEN\\WORTE.TXT,Wortliste,DATEN\n"
+           "1:QUIM.EXE,Das Programm\n"
+           "1:LIES.TXT,,\\DOKU\n"
+           "2:GLEICH.DAT,zweite,ZIEL\n"
+           "1:QUIM.EXE,Das Programm\n"
+           "1:BEIDE.DAT,Beide\n"
+           "1:TEXT.TXT,Text\n"
+           "2:BILD.BIN,Bild,D:\\QUIM\\GRAFIK\n"
+           "1:GLEICH.DAT,erste,ZIEL\n"
+           "[INI]\n"
+           "QUIM.INI,Pfade,Daten,{DIR}\\DATEN\n");
+  // The first file of disk 2 is not on A:, so the prompt comes; B:\ stays in force.
+  ASSERT_EQ(Run("key Enter\nkey Enter\ndump prompt.txt\ntype B:\\\nkey Enter\n"
+                "dump exit.txt\nkey Enter\n"),
+            0);
+  const std::string prompt = Dump("prompt.txt");
+  EXPECT_EQ(
+      DumpRow(prompt, 7, 16).substr(0, 48),
+      "\xC9" + std::string(13, '\xCD') + " QUIM Installation " + std::string(14, '\xCD') + "\xBB");
+  EXPECT_EQ(DumpRow(prompt, 9, 18).substr(0, 39), "Bitte legen Sie die Datendiskette ein. ");
+  EXPECT_EQ(DumpRow(prompt, 12, 20).substr(0, 4), "A:\\ ");
+  EXPECT_TRUE(Shows(Dump("exit.txt"), "QUIM ist installiert."));
+
+  const fs::path quim = DriveD() / "QUIM";
+  EXPECT_EQ(ReadBytes(quim / "QUIM.EXE"), program);
+  EXPECT_EQ(ReadBytes(quim / "TEXT.TXT"), text);
+  EXPECT_EQ(ReadText(quim / "BEIDE.DAT"), "plain");
+  EXPECT_EQ(ReadText(DriveD() / "DOKU" / "LIES.TXT"), "Lies mich!\r\n");
+  EXPECT_EQ(ReadBytes(quim / "GRAFIK" / "BILD.BIN"), picture);
+  EXPECT_EQ(ReadBytes(quim / "DATEN" / "WORTE.TXT"), words);
+  EXPECT_EQ(ReadText(quim / "ZIEL" / "GLEICH.DAT"), "von Diskette 2");
+  EXPECT_FALSE(fs::exists(quim / "DATEN" / "DATEN"));
+  EXPECT_EQ(LogLines(quim / "SETUP.LOG"), (std::vector<std::string>{
+                                              "A:\\BEIDE.DAT -> D:\\QUIM\\BEIDE.DAT",
+                                              "A:\\GLEICH.DAT -> D:\\QUIM\\ZIEL\\GLEICH.DAT",
+                                              "A:\\LIES.TXT -> D:\\DOKU\\LIES.TXT",
+                                              "A:\\QUIM.EXE -> D:\\QUIM\\QUIM.EXE",
+                                              "A:\\TEXT.TXT -> D:\\QUIM\\TEXT.TXT",
+                                              "B:\\BILD.BIN -> D:\\QUIM\\GRAFIK\\BILD.BIN",
+                                              "B:\\DATEN\\WORTE.TXT -> D:\\QUIM\\DATEN\\WORTE.TXT",
+                                              "B:\\GLEICH.DAT -> D:\\QUIM\\ZIEL\\GLEICH.DAT",
+                                          }));
+  // The edits come after the copying; a name without a directory is found or
+  // made in the current directory, which is where the installer was started.
+  EXPECT_EQ(ReadText(Root() / "QUIM.INI"), "[Pfade]\r\nDaten = D:\\QUIM\\DATEN\r\n");
+  EXPECT_EQ(Output(), "Die Dateien wurden nach " + quim.string() + " installiert.\n");
+}
+
+TEST_F(SetupFlowTest, TwoRunsAppendToTheLog) {
+  WriteText(DiskA() / "A.TXT", "a");
+  WriteInf(std::string(kSetupSection) + "[FILES]\n1:A.TXT\n");
+  ASSERT_EQ(Run("key Enter\nkey Enter\nkey Enter\n"), 0);
+  ASSERT_EQ(Run("key Enter\nkey Enter\nkey Enter\n"), 0);
+  EXPECT_EQ(ReadText(DriveD() / "QUIM" / "SETUP.LOG"),
+            "A:\\A.TXT -> D:\\QUIM\\A.TXT\r\nA:\\A.TXT -> D:\\QUIM\\A.TXT\r\n");
+}
+
+TEST_F(SetupFlowTest, MissingFilePromptsUntilCancelled) {
+  WriteText(DiskA() / "A.TXT", "a");
+  WriteText(DiskA() / "Z.TXT", "z");
+  WriteInf(std::string(kSetupSection) +
+           "[FILES]\n1:A.TXT\n1:FEHLT.TXT\n1:Z.TXT\n[INI]\nD:\\QUIM.INI,A,B,C\n");
+  ASSERT_EQ(Run("key Enter\nkey Enter\n"
+                "dump first.txt\nkey Enter\ndump second.txt\nkey Esc\n"
+                "dump error.txt\nkey Enter\n"),
+            0);
+  for (const char* prompt : {"first.txt", "second.txt"}) {
+    EXPECT_TRUE(Shows(Dump(prompt), "Bitte legen Sie die Programmdiskette ein.")) << prompt;
+  }
+  const std::string error = Dump("error.txt");
+  EXPECT_TRUE(Shows(error, " Information ")) << error;
+  EXPECT_TRUE(Shows(error, "Die Installation ist misslungen."));
+  EXPECT_EQ(ReadText(DriveD() / "QUIM" / "A.TXT"), "a");
+  EXPECT_FALSE(fs::exists(DriveD() / "QUIM" / "Z.TXT"));
+  EXPECT_FALSE(fs::exists(DriveD() / "QUIM.INI")) << "no edits after a failure";
+  EXPECT_EQ(Output(), "") << "the current directory stays";
+}
+
+TEST_F(SetupFlowTest, FailedFileShowsItsMessageAndKeepsTheOldOne) {
+  const auto data = SampleText(40000);
+  const auto compressed = Implode(data, true, 2048);
+  auto damaged_header = compressed;
+  damaged_header[0] = 7;
+  const std::vector<std::uint8_t> cut_short(compressed.begin(),
+                                            compressed.begin() + compressed.size() / 2);
+  struct Case {
+    const char* name;
+    const char* source;  // on A:, the name the data is stored under
+    std::vector<std::uint8_t> bytes;
+    std::string faults;
+    bool target_read_only;
+  };
+  const Case cases[] = {
+      {"damaged compressed data", "B.DA$", damaged_header, "", false},
+      {"compressed data cut short", "B.DA$", cut_short, "", false},
+      {"full disk, plain", "B.DAT", data, "write:B.*=1000", false},
+      {"full disk, compressed", "B.DA$", compressed, "write:B.*=1000", false},
+      {"a read-only file of the target's name", "B.DAT", data, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(DriveD());
+    fs::remove_all(DiskA() / "B.DAT");
+    fs::remove_all(DiskA() / "B.DA$");
+    fs::create_directories(DriveD() / "QUIM");
+    WriteText(DriveD() / "QUIM" / "B.DAT", "alt");
+    if (c.target_read_only) fs::permissions(DriveD() / "QUIM" / "B.DAT", fs::perms::owner_read);
+    WriteText(DiskA() / "A.TXT", "a");
+    WriteText(DiskA() / "C.TXT", "c");
+    WriteBytes(DiskA() / c.source, c.bytes);
+    WriteInf(std::string(kSetupSection) +
+             "[FILES]\n1:A.TXT\n1:B.DAT\n1:C.TXT\n[INI]\nD:\\QUIM.INI,A,B,C\n");
+    ASSERT_EQ(Run("key Enter\nkey Enter\ndump failed.txt\nkey Enter\ndump error.txt\nkey Enter\n",
+                  c.faults),
+              0);
+    const std::string failed = Dump("failed.txt");
+    EXPECT_TRUE(Shows(failed, " Fehler ")) << failed;
+    // The message wraps at a blank: 34 cells a line.
+    EXPECT_EQ(DumpRow(failed, 10, 23).substr(0, 34), "Datei B.DAT konnte nicht          ");
+    EXPECT_EQ(DumpRow(failed, 11, 23).substr(0, 20), "installiert werden! ");
+    EXPECT_TRUE(Shows(DumpRow(failed, 14), "Abbruch"));
+    EXPECT_TRUE(Shows(Dump("error.txt"), "Die Installation ist misslungen."));
+    EXPECT_EQ(ReadText(DriveD() / "QUIM" / "B.DAT"), "alt");
+    EXPECT_FALSE(fs::exists(DriveD() / "QUIM" / "B.$$$"));
+    EXPECT_EQ(ReadText(DriveD() / "QUIM" / "A.TXT"), "a");
+    EXPECT_FALSE(fs::exists(DriveD() / "QUIM" / "C.TXT"));
+    EXPECT_FALSE(fs::exists(DriveD() / "QUIM.INI"));
+    EXPECT_EQ(LogLines(DriveD() / "QUIM" / "SETUP.LOG").front(), "A:\\A.TXT -> D:\\QUIM\\A.TXT");
+    fs::permissions(DriveD() / "QUIM" / "B.DAT", fs::perms::owner_all);
+  }
+}
+
+}  // namespace
