@@ -17,8 +17,8 @@ struct TGlyph {
   std::int8_t left, right;     // the advance is right - left
   std::uint16_t first, count;  // its points in TStrokedFont::points
   // The last `lifted` points are the dots over a capital, which sit one
-  // unit above the capitals and are kept at least one blank pixel row above
-  // them at every size.
+  // unit above the letter's top and are kept at least one blank pixel row
+  // above it at every size.
   std::uint8_t lifted;
 };
 

@@ -104,16 +104,26 @@ struct TPlacement {
   }
 };
 
+// How far the dots over a capital move up so that a blank pixel row stays
+// between them and the letter (they sit one unit above its top).
+long long DotLift(const TScale& scale, const fonts::TGlyph& g) {
+  const fonts::TStrokedFont& font = *scale.font;
+  int top = font.baseline;
+  for (std::size_t i = g.first; i + g.lifted < static_cast<std::size_t>(g.first) + g.count; ++i) {
+    if (font.points[i].x != fonts::kPenUp) top = std::min<int>(top, font.points[i].y);
+  }
+  const long long letter_row = scale.Units(top - font.box_top);
+  return std::min(0LL, letter_row - 2 - scale.Units(top - 1 - font.box_top));
+}
+
 void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlacement& place,
                std::uint8_t color, const TClip& clip) {
   const fonts::TGlyph& g = scale.font->glyphs[c];
   // The default font centres the small font's glyph in its cell.
   if (scale.cell > 0) pen += (scale.cell - scale.Units(g.right - g.left)) / 2;
-  // The dots over a capital stay a blank row above it however small it is.
   const fonts::TStrokedFont& font = *scale.font;
-  const long long cap_row = scale.Units(font.cap_top - font.box_top);
-  const long long lift = std::min(0LL, cap_row - 2 - scale.Units(font.cap_top - 1 - font.box_top));
   const std::size_t end = static_cast<std::size_t>(g.first) + g.count;
+  const long long lift = g.lifted > 0 ? DotLift(scale, g) : 0;
   bool pen_down = false;
   long long last_x = 0, last_y = 0;
   for (std::size_t i = g.first; i < end; ++i) {

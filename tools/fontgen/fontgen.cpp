@@ -166,7 +166,8 @@ std::vector<TStroke> DotOf(const TFont& font) {
 }
 
 // `base` with two dots, centred over its ink; over capitals the dots sit
-// just above the capital height, over small letters where the i has its dot.
+// one unit above the letter's top, over small letters where the i has its
+// dot.
 TGlyph WithDiaeresis(const TFont& font, const TGlyph& base, bool capital) {
   const std::vector<TStroke> dot = DotOf(font);
   const TInk dot_ink = InkOf(dot);
@@ -174,7 +175,7 @@ TGlyph WithDiaeresis(const TFont& font, const TGlyph& base, bool capital) {
   const int centre = (base_ink.x1 + base_ink.x2) / 2;
   const int dot_width = dot_ink.x2 - dot_ink.x1;
   const int spread = std::max(dot_width / 2 + 1, (base_ink.x2 - base_ink.x1 + 2) / 4);
-  const int dy = capital ? font.cap_top - 1 - dot_ink.y2 : 0;
+  const int dy = capital ? std::min(font.cap_top, base_ink.y1) - 1 - dot_ink.y2 : 0;
   const int dot_centre = (dot_ink.x1 + dot_ink.x2) / 2;
   TGlyph glyph = base;
   for (int side : {-1, 1}) {
