@@ -59,14 +59,17 @@ done <"$work/digests"
 mv tests/dcl/data/verified-streams.txt.new tests/dcl/data/verified-streams.txt
 
 {
+  version=$(node -p "require('$pkware/../node-pkware/package.json').version")
   echo "# Compressed sizes"
   echo
   echo "Bytes of the implode streams that our compressor (platform/dcl) and"
-  echo "node-pkware $(node -p "require('$pkware/../node-pkware/package.json').version") write for the same"
-  echo "inputs and settings. The inputs are the compressor's fixed test inputs"
-  echo "(tests/dcl/samples.cpp): generated German text in CP437, binary records,"
-  echo "random bytes, and 3 MB of text and records in turns. Written by"
-  echo "tools/dcl-crosscheck/crosscheck.sh."
+  echo "node-pkware $version write for the same inputs and settings. The inputs are"
+  echo "the compressor's fixed test inputs (tests/dcl/samples.cpp): generated German"
+  echo "text in CP437, binary records, random bytes, and 3 MB of text and records in"
+  echo "turns. A stream marked \"does not expand to the input\" is one of"
+  echo "node-pkware's that no decoder can expand to its input: it writes nothing at"
+  echo "all for an empty input, and only the header and one zero byte for inputs of"
+  echo "one or two bytes. Written by tools/dcl-crosscheck/crosscheck.sh."
   echo
   echo "| input | literal mode | dictionary | ours | node-pkware |"
   echo "| --- | --- | --- | ---: | ---: |"
