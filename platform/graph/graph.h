@@ -91,7 +91,8 @@ enum : int {
 };
 using TFillPattern = std::array<std::uint8_t, 8>;  // 8 rows, leftmost pixel in the top bit
 
-// ---- Text ----
+// ---- Text (every screen; the buttons fit their captions with TextWidth and
+// TextHeight) ----
 enum : int { DefaultFont = 0, TriplexFont = 1, SmallFont = 2, SansSerifFont = 3, GothicFont = 4 };
 enum : int { HorizDir = 0, VertDir = 1 };
 enum : int { LeftText = 0, CenterText = 1, RightText = 2 };  // horizontal justification
@@ -148,10 +149,11 @@ void GraphDefaults();  // resets viewport, colours, styles, palette and position
 int GetMaxX();
 int GetMaxY();
 int GetMaxColor();
-void SetActivePage(int page);  // the page that is drawn on
-void SetVisualPage(int page);  // the page that is shown
+void SetActivePage(int page);  // the page that is drawn on (credits screen)
+void SetVisualPage(int page);  // the page that is shown (credits screen)
 
-// ---- Colours and palette ----
+// ---- Colours and palette (every screen; the fades of the title and the board
+// set-up, the colour editor and the colour file load registers) ----
 void SetColor(int color);  // drawing colour for lines, outlines and text
 int GetColor();
 void SetBkColor(int color);  // entry 0 shows the colour that entry `color` shows
@@ -159,14 +161,14 @@ int GetBkColor();
 void SetPalette(int entry, int color_register);  // entry 0..15 shows register 0..63
 void SetRGBPalette(int color_register, int red, int green, int blue);  // 6-bit values
 
-// ---- Styles ----
+// ---- Styles (every screen; DrawBar saves and restores the fill) ----
 void SetLineStyle(int style, std::uint16_t pattern, int thickness);  // pattern for UserBitLn
 void GetLineSettings(TLineSettings& settings);
 void SetFillStyle(int pattern, int color);
 void SetFillPattern(const TFillPattern& pattern, int color);  // selects UserFill
 void GetFillSettings(TFillSettings& settings);
 
-// ---- Viewport and clearing ----
+// ---- Viewport and clearing (the panel screens, every screen change) ----
 // Corners in screen coordinates, inside the screen with x1 <= x2, y1 <= y2
 // (else grError and nothing changes). Moves the current position to (0, 0).
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
@@ -174,7 +176,7 @@ void GetViewSettings(TViewPortSettings& settings);
 void ClearViewPort();  // fills the viewport with colour index 0
 void ClearDevice();    // fills the active page with index 0, position to (0, 0)
 
-// ---- Drawing ----
+// ---- Drawing (every screen) ----
 void PutPixel(int x, int y, int color);
 int GetPixel(int x, int y);  // 0 outside the screen
 void MoveTo(int x, int y);
@@ -183,13 +185,13 @@ int GetY();
 void Line(int x1, int y1, int x2, int y2);  // current colour, line style and width
 void LineTo(int x, int y);
 void Rectangle(int x1, int y1, int x2, int y2);
-void Circle(int x, int y, int radius);     // current colour and width
+void Circle(int x, int y, int radius);     // current colour and width; round in pixels
 void Bar(int x1, int y1, int x2, int y2);  // filled with the fill style, no outline
 // Bar filled and outlined, with its right side (and top when `top`) drawn
 // `depth` pixels to the right and three quarters of that upwards.
 void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top);
 
-// ---- Images ----
+// ---- Images (the credits screen) ----
 // An image is a header of width - 1 and height - 1 (16-bit, little-endian)
 // followed by one byte per pixel, row by row. ImageSize is 0 for a rectangle
 // of more than 65536 pixels a side.
@@ -202,7 +204,8 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> bitmap);
 // nothing.
 void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op);
 
-// ---- Text ----
+// ---- Text (every screen; the buttons fit their captions with TextWidth and
+// TextHeight) ----
 // Font 0 to 4 (a stroked font must be registered, else grFontNotFound and
 // DefaultFont), direction HorizDir or VertDir, size 1 to 10.
 void SetTextStyle(int font, int direction, int char_size);
@@ -214,7 +217,8 @@ void GetTextSettings(TTextSettings& settings);
 int TextWidth(std::string_view text);
 int TextHeight(std::string_view text);
 // Writes at the current position, which moves past the text for left-
-// justified horizontal text.
+// justified horizontal text. Text is stroked in the drawing colour with
+// solid lines one pixel wide, whatever the line style.
 void OutText(std::string_view text);
 // Justification places the text's box (TextWidth x TextHeight) against the
 // point. Vertical text is turned to read from bottom to top; with LeftText
