@@ -272,6 +272,7 @@ TEST_F(SetupFlowTest, FailedFileShowsItsMessageAndKeepsTheOldOne) {
       {"compressed data cut short", "B.DA$", cut_short, "", false},
       {"full disk, plain", "B.DAT", data, "write:B.*=1000", false},
       {"full disk, compressed", "B.DA$", compressed, "write:B.*=1000", false},
+      {"the target cannot be created", "B.DAT", data, "create:B.*=5", false},
       {"a read-only file of the target's name", "B.DAT", data, "", true},
   };
   for (const Case& c : cases) {
