@@ -185,7 +185,8 @@ TEST_F(SetupFlowTest, InstallsFromTwoDiskettesInOrder) {
            "2:BILD.BIN,Bild,D:\\QUIM\\GRAFIK\n"
            "1:GLEICH.DAT,erste,ZIEL\n"
            "[INI]\n"
-           "QUIM.INI,Pfade,Daten,{DIR}\\DATEN\n");
+           "QUIM.INI,Pfade,Daten,{DIR}\\DATEN\n"
+           ",Spiel,Pfad,{DIR}\n");
   // The first file of disk 2 is not on A:, so the prompt comes; B:\ stays in force.
   ASSERT_EQ(Run("key Enter\nkey Enter\ndump prompt.txt\ntype B:\\\nkey Enter\n"
                 "dump exit.txt\nkey Enter\n"),
@@ -220,6 +221,8 @@ TEST_F(SetupFlowTest, InstallsFromTwoDiskettesInOrder) {
   // The edits come after the copying; a name without a directory is found or
   // made in the current directory, which is where the installer was started.
   EXPECT_EQ(ReadText(Root() / "QUIM.INI"), "[Pfade]\r\nDaten = D:\\QUIM\\DATEN\r\n");
+  // No file name: the installer's own name with ".INI", beside it.
+  EXPECT_EQ(ReadText(DiskA() / "setup.INI"), "[Spiel]\r\nPfad = D:\\QUIM\r\n");
   EXPECT_EQ(Output(), "Die Dateien wurden nach " + quim.string() + " installiert.\n");
 }
 
