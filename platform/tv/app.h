@@ -57,7 +57,6 @@ class TApplication : public TGroup {
 
   void Redraw();
   void Pause(unsigned ms) { backend_->Pause(ms); }
-  const TScreen& Screen() const { return screen_; }
 
  private:
   TEvent NextEvent();

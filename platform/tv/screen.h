@@ -36,7 +36,6 @@ struct TRect {
   TRect(int ax, int ay, int bx, int by) : a{ax, ay}, b{bx, by} {}
   int Width() const { return b.x - a.x; }
   int Height() const { return b.y - a.y; }
-  bool Empty() const { return b.x <= a.x || b.y <= a.y; }
   bool Contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
   TRect Moved(int dx, int dy) const { return {a.x + dx, a.y + dy, b.x + dx, b.y + dy}; }
   TRect Intersect(const TRect& r) const;
@@ -81,7 +80,6 @@ class TCanvas {
 
   // The canvas of a child view at `bounds` (relative to this canvas).
   TCanvas Sub(const TRect& bounds) const;
-  TPoint Origin() const { return origin_; }
 
  private:
   TCell* CellAt(int x, int y);

@@ -94,15 +94,6 @@ void TGroup::SelectNext(bool backwards) {
   }
 }
 
-void TGroup::FocusFirst() {
-  for (const auto& child : children_) {
-    if (child->Selectable()) {
-      Focus(child.get());
-      return;
-    }
-  }
-}
-
 TView* TGroup::ViewAt(TPoint where) const {
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     if ((*it)->ScreenBounds().Contains(where)) return it->get();

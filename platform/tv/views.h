@@ -107,7 +107,6 @@ class TGroup : public TView {
   TView* Current() const { return current_; }
   void Focus(TView* view);
   void SelectNext(bool backwards);
-  void FocusFirst();
   TView* ViewAt(TPoint where) const;  // the topmost child under a screen cell
 
   void SetData(const TDialogData& data);
