@@ -1,0 +1,156 @@
+// The cached file and the bit file: construction, the window fill, byte and
+// bit seeks and reads.
+#include "game/dictionary/bitfile.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace lexikulo {
+
+std::unique_ptr<TCachedFile> TCachedFile::Init(std::string_view FileName, std::int32_t MaxSize) {
+  std::unique_ptr<TCachedFile> file(new TCachedFile);
+  if (!file->InitCachedFile(FileName, MaxSize)) return nullptr;
+  return file;
+}
+
+// The chain is freed block by block: a long chain must not recurse.
+TCachedFile::~TCachedFile() {
+  while (Blocks) Blocks = std::move(Blocks->Next);
+}
+
+bool TCachedFile::InitCachedFile(std::string_view FileName, std::int32_t MaxSize) {
+  if (File.Open(FileName, dos::OpenMode::kRead) != dos::kOk) return false;
+  std::int64_t size = 0;
+  if (File.Size(size) != dos::kOk || size < 1 || size > std::numeric_limits<std::int32_t>::max()) {
+    File.Close();
+    return false;
+  }
+  FileSize = static_cast<std::int32_t>(size);
+  if (MaxSize <= 0 || MaxSize > FileSize) MaxSize = FileSize;
+  WindowSize = MaxSize;
+  if (!AllocateChain(MaxSize)) {
+    File.Close();
+    return false;
+  }
+  Fill(0);
+  Seek(0);
+  return true;
+}
+
+// Blocks are linked in at the head as they are allocated, so the remainder,
+// allocated last, ends up in the head block.
+bool TCachedFile::AllocateChain(std::int32_t Size) {
+  std::int32_t remainder = Size;
+  try {
+    while (remainder > 0) {
+      auto block = std::make_unique<TCacheBlock>();
+      block->Size = std::min(remainder, kCacheBlockSize);
+      block->Data = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(block->Size));
+      remainder -= block->Size;
+      block->Next = std::move(Blocks);
+      Blocks = std::move(block);
+    }
+  } catch (const std::bad_alloc&) {
+    while (Blocks) Blocks = std::move(Blocks->Next);
+    return false;
+  }
+  return true;
+}
+
+// Read errors are not reported: a block keeps what was read into it.
+void TCachedFile::Fill(std::int32_t Pos) {
+  if (Pos < 0) Pos = 0;
+  if (Pos > FileSize - WindowSize) Pos = FileSize - WindowSize;
+  File.Seek(Pos);
+  WindowStart = Pos;
+  for (TCacheBlock* block = Blocks.get(); block != nullptr; block = block->Next.get()) {
+    std::size_t done = 0;
+    File.Read(block->Data.get(), static_cast<std::size_t>(block->Size), done);
+    block->StartPos = Pos;
+    Pos += block->Size;
+  }
+}
+
+void TCachedFile::Seek(std::int32_t Pos) {
+  if (Pos >= FileSize) {
+    Position = FileSize;
+    return;
+  }
+  if (Pos < 0) Pos = 0;
+  if (Pos < WindowStart || Pos - WindowStart >= WindowSize) Fill(Pos);
+  Position = Pos;
+  CurBlock = Blocks.get();
+  while (CurBlock->StartPos + CurBlock->Size <= Pos) CurBlock = CurBlock->Next.get();
+  CurOffset = static_cast<std::uint16_t>(Pos - CurBlock->StartPos);
+}
+
+std::uint8_t TCachedFile::ReadByte() {
+  if (Position >= FileSize) return kEndOfFileByte;
+  std::uint8_t byte = CurBlock->Data[CurOffset];
+  ++CurOffset;
+  ++Position;
+  if (Position == FileSize) return byte;
+  if (CurOffset == CurBlock->Size) {
+    if (CurBlock->Next) {
+      CurBlock = CurBlock->Next.get();
+      CurOffset = 0;
+    } else {
+      Seek(Position);
+    }
+  }
+  return byte;
+}
+
+bool TCachedFile::Eof() {
+  return Position >= FileSize;
+}
+
+std::unique_ptr<TBitFile> TBitFile::Init(std::string_view FileName, std::int32_t MaxSize,
+                                         bool msb_first) {
+  std::unique_ptr<TBitFile> file(new TBitFile);
+  if (!file->InitBitFile(FileName, MaxSize, msb_first)) return nullptr;
+  return file;
+}
+
+bool TBitFile::InitBitFile(std::string_view FileName, std::int32_t MaxSize, bool msb_first) {
+  if (!InitCachedFile(FileName, MaxSize)) return false;
+  MsbFirst = msb_first;
+  SeekBit(0);
+  return true;
+}
+
+bool TBitFile::Eof() {
+  return BitCount > 7;
+}
+
+void TBitFile::SeekBit(std::int32_t BitPos) {
+  Seek(BitPos / 8);
+  if (TCachedFile::Eof()) {
+    BitCount = 8;
+    return;
+  }
+  BitBuffer = ReadByte();
+  BitCount = 0;
+  for (int skip = BitPos % 8; skip > 0; --skip) ReadBit();
+}
+
+std::uint8_t TBitFile::ReadBit() {
+  if (Eof()) return 0;
+  std::uint8_t bit;
+  if (MsbFirst) {
+    bit = BitBuffer >> 7;
+    BitBuffer = static_cast<std::uint8_t>(BitBuffer << 1);
+  } else {
+    bit = BitBuffer & 1;
+    BitBuffer = static_cast<std::uint8_t>(BitBuffer >> 1);
+  }
+  ++BitCount;
+  if (BitCount > 7 && !TCachedFile::Eof()) {
+    BitBuffer = ReadByte();
+    BitCount = 0;
+  }
+  return bit;
+}
+
+}  // namespace lexikulo

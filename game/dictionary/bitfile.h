@@ -1,0 +1,86 @@
+// The memory-cached bit file under the dictionary: TCachedFile holds a
+// read-only file (or a window of it) in a chain of heap blocks and serves
+// byte reads with seeking, reloading the window when a seek leaves it;
+// TBitFile takes those bytes apart into single bits. The game creates one
+// TBitFile, DictFile (dictionary.h), on "lexikulo.bit".
+//
+// The operations are virtual and call each other through the table as the
+// object model demands (TBitFile overrides Eof, and ReadBit tests that
+// version first; the byte layer's end is tested with TCachedFile::Eof).
+// Memory is treated as always sufficient: MaxSize alone limits the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+
+namespace lexikulo {
+
+// One block of the window's chain; each is a separate allocation.
+struct TCacheBlock {
+  std::unique_ptr<std::uint8_t[]> Data;  // Size bytes
+  std::int32_t StartPos = 0;             // file position of Data[0]; set on every fill
+  std::int32_t Size = 0;                 // 1 to kCacheBlockSize
+  std::unique_ptr<TCacheBlock> Next;     // none for the last block
+};
+
+// The largest block of the chain; the remainder goes into the head block.
+constexpr std::int32_t kCacheBlockSize = 65530;
+
+// What ReadByte yields at the end of the file (the DOS end-of-file mark).
+constexpr std::uint8_t kEndOfFileByte = 26;
+
+class TCachedFile {
+ public:
+  // Init: opens `FileName` (a DOS path) read-only and loads its first
+  // MaxSize bytes (MaxSize <= 0: the whole file); nothing when the file is
+  // missing, unreadable, empty, larger than 2 GiB, or memory runs out.
+  static std::unique_ptr<TCachedFile> Init(std::string_view FileName, std::int32_t MaxSize);
+
+  virtual ~TCachedFile();  // Done: frees the chain, closes the file
+
+  virtual void Seek(std::int32_t Pos);  // byte seek; reloads the window when Pos leaves it
+  virtual std::uint8_t ReadByte();      // next byte, kEndOfFileByte at the end
+  virtual bool Eof();                   // Position >= FileSize
+  virtual void Fill(std::int32_t Pos);  // loads the window from Pos (or so it ends the file)
+
+  dos::TFile File;  // stays open for the object's life
+  std::int32_t FileSize = 0;
+  std::int32_t WindowStart = 0;
+  std::int32_t WindowSize = 0;  // fixed at construction
+  std::int32_t Position = 0;
+  std::unique_ptr<TCacheBlock> Blocks;  // head of the chain
+  TCacheBlock* CurBlock = nullptr;      // the block that holds Position
+  std::uint16_t CurOffset = 0;          // offset of Position in CurBlock
+
+ protected:
+  TCachedFile() = default;
+  // The constructor's steps; false when construction fails (all released).
+  bool InitCachedFile(std::string_view FileName, std::int32_t MaxSize);
+
+ private:
+  bool AllocateChain(std::int32_t Size);
+};
+
+class TBitFile : public TCachedFile {
+ public:
+  // Init: the cached file, then SeekBit(0); nothing when that failed.
+  static std::unique_ptr<TBitFile> Init(std::string_view FileName, std::int32_t MaxSize,
+                                        bool msb_first);
+
+  bool Eof() override;                        // BitCount > 7: no byte loaded
+  virtual void SeekBit(std::int32_t BitPos);  // the next ReadBit yields bit BitPos
+  virtual std::uint8_t ReadBit();             // next bit, 0 or 1; 0 at the end
+
+  bool MsbFirst = true;        // bits from bit 7 down (else from bit 0 up)
+  std::uint8_t BitBuffer = 0;  // the current byte, shifted as bits are taken
+  std::uint8_t BitCount = 8;   // bits taken from BitBuffer; 8: none loaded
+
+ protected:
+  TBitFile() = default;
+  bool InitBitFile(std::string_view FileName, std::int32_t MaxSize, bool msb_first);
+};
+
+}  // namespace lexikulo

@@ -1,0 +1,253 @@
+// The dictionary reader: bit reads (through DictFile, or from the flat copy
+// when the whole file is in memory), letter codes, links, nodes, the word
+// lookup and the opening at start-up.
+#include "game/dictionary/dictionary.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/cp437/cp437.h"
+
+namespace lexikulo {
+
+const std::array<TLetterCode, kLetterCount> LetterCodes = {{
+    {84, 7},    {155, 8},   {152, 8}, {28, 5},    {8, 4},    {117, 7},  {20, 5},   {31, 5},
+    {59, 6},    {9810, 14}, {116, 7}, {39, 6},    {85, 7},   {6, 3},    {154, 8},  {350, 9},
+    {9811, 14}, {18, 5},    {30, 5},  {11, 4},    {86, 7},   {612, 10}, {615, 10}, {4904, 13},
+    {2453, 12}, {174, 8},   {351, 9}, {1227, 11}, {614, 10},
+}};
+
+std::unique_ptr<TBitFile> DictFile;
+
+namespace {
+
+constexpr std::int64_t kMaxBitPos = std::numeric_limits<std::int32_t>::max();
+constexpr char kUmlauts[3] = {static_cast<char>(142), static_cast<char>(153), kLetterUe};
+constexpr std::size_t kMaxListedWord = 255;  // a string's room
+
+// The flat copy of the dictionary for the fast reads, with zero bytes
+// behind it so that a read of up to 40 bits never needs a bounds check.
+struct TFlatImage {
+  const TBitFile* Owner = nullptr;  // the DictFile it copies
+  std::vector<std::uint8_t> Bytes;
+  std::int64_t Size = 0;
+};
+TFlatImage Flat;
+constexpr std::size_t kFlatPadding = 8;
+
+void MakeFlatImage() {
+  Flat = TFlatImage{};
+  if (!DictFile || DictFile->WindowSize != DictFile->FileSize) return;
+  Flat.Bytes.reserve(static_cast<std::size_t>(DictFile->FileSize) + kFlatPadding);
+  for (const TCacheBlock* block = DictFile->Blocks.get(); block; block = block->Next.get()) {
+    Flat.Bytes.insert(Flat.Bytes.end(), block->Data.get(), block->Data.get() + block->Size);
+  }
+  Flat.Bytes.resize(Flat.Bytes.size() + kFlatPadding, 0);
+  Flat.Size = DictFile->FileSize;
+  Flat.Owner = DictFile.get();
+}
+
+std::uint32_t FlatBits(std::int64_t BitPos, int Count) {
+  std::int64_t byte = BitPos >> 3;
+  if (byte >= Flat.Size) return 0;
+  const std::uint8_t* at = Flat.Bytes.data() + byte;
+  std::uint64_t window = 0;
+  for (int i = 0; i < 5; ++i) window = (window << 8) | at[i];
+  int shift = 40 - static_cast<int>(BitPos & 7) - Count;
+  return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << Count) - 1));
+}
+
+std::uint32_t FileBits(std::int64_t BitPos, int Count) {
+  DictFile->SeekBit(static_cast<std::int32_t>(BitPos));
+  std::uint32_t value = 0;
+  for (int i = 0; i < Count; ++i) value = (value << 1) | DictFile->ReadBit();
+  return value;
+}
+
+// A letter code: the first match by length, then by letter index, among the
+// codes that the first 8 bits hold, then among those the first 14 hold.
+struct TDecoded {
+  std::uint8_t Index;
+  std::uint8_t Length;
+};
+
+TDecoded MatchCode(std::uint32_t bits14) {
+  const std::uint32_t bits8 = bits14 >> 6;
+  for (int length = 3; length <= 8; ++length) {
+    for (int i = 0; i < kLetterCount; ++i) {
+      if (LetterCodes[i].Length == length && LetterCodes[i].Value == bits8 >> (8 - length)) {
+        return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(length)};
+      }
+    }
+  }
+  for (int length = 8; length <= 14; ++length) {
+    for (int i = 0; i < kLetterCount; ++i) {
+      if (LetterCodes[i].Length == length && LetterCodes[i].Value == bits14 >> (14 - length)) {
+        return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(length)};
+      }
+    }
+  }
+  return {kLetterCount - 1, 14};  // bits that begin with 0: only in a damaged file
+}
+
+// MatchCode for every 14 bits at once, so that decoding is one lookup.
+const std::array<TDecoded, 1 << 14>& DecodeTable() {
+  static const auto table = [] {
+    std::array<TDecoded, 1 << 14> t{};
+    for (std::uint32_t bits = 0; bits < t.size(); ++bits) t[bits] = MatchCode(bits);
+    return t;
+  }();
+  return table;
+}
+
+std::int32_t AsPosition(std::int64_t target) {
+  return target > kMaxBitPos ? 0 : static_cast<std::int32_t>(target);
+}
+
+}  // namespace
+
+char LetterOf(int index) {
+  return index < 26 ? static_cast<char>('A' + index) : kUmlauts[index - 26];
+}
+
+int LetterIndex(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  for (int i = 0; i < 3; ++i) {
+    if (c == kUmlauts[i]) return 26 + i;
+  }
+  return -1;
+}
+
+void OpenDictionary() {
+  auto file = TBitFile::Init(kDictionaryName, 0, true);
+  if (!file) {
+    console::WriteLn();
+    console::WriteLn("Das Wörterbuch lexikulo.BIT muß im aktuellen Pfad stehen !"_cp437);
+    dos::Halt(0);
+  }
+  UseDictionary(std::move(file));
+}
+
+void CloseDictionary() {
+  UseDictionary(nullptr);
+}
+
+void UseDictionary(std::unique_ptr<TBitFile> file, bool fast_reads) {
+  DictFile = std::move(file);
+  Flat = TFlatImage{};
+  if (fast_reads) MakeFlatImage();
+}
+
+std::int64_t DictionaryBits() {
+  return DictFile ? 8 * std::int64_t{DictFile->FileSize} : 0;
+}
+
+std::uint32_t ReadBits(std::int64_t BitPos, int Count) {
+  if (!DictFile || BitPos < 0 || BitPos > kMaxBitPos) return 0;
+  if (Flat.Owner == DictFile.get()) return FlatBits(BitPos, Count);
+  return FileBits(BitPos, Count);
+}
+
+char DecodeLetter(std::int64_t& BitPos) {
+  TDecoded code = DecodeTable()[ReadBits(BitPos, 14)];
+  BitPos += code.Length;
+  return LetterOf(code.Index);
+}
+
+std::int64_t ReadLink(std::int64_t& BitPos) {
+  int width = 4 << ReadBits(BitPos, 2);
+  BitPos += 2;
+  std::int64_t offset = ReadBits(BitPos, width);
+  BitPos += width;
+  return BitPos + offset;
+}
+
+int ReadNode(std::int32_t BitPos, char& Letter, std::int32_t& Child, std::int32_t& Sibling) {
+  std::int64_t pos = BitPos;
+  Child = 0;
+  Sibling = 0;
+  Letter = DecodeLetter(pos);
+  std::uint32_t form = ReadBits(pos, 4);
+  if (form <= 3) {
+    pos += 2;
+    Sibling = AsPosition(ReadLink(pos));
+    form = ReadBits(pos, 4);
+  }
+  if (form == 6) {
+    pos += 5;  // 011 and the marker, whose second bit is not examined
+    Child = AsPosition(ReadLink(pos));
+    return kWordEndAndMore;
+  }
+  if (form == 7) {
+    Child = AsPosition(pos + 3);
+    return kWordEndAndMore;
+  }
+  if (form >= 8) {
+    Child = AsPosition(pos);
+    return kContinuationsOnly;
+  }
+  return kWordEnd;  // 010x, or a second sibling marker in a damaged file
+}
+
+bool IsWord(std::string_view Word) {
+  if (Word.empty() || LetterIndex(Word[0]) < 0 || !DictFile) return false;
+  const std::int64_t end = DictionaryBits();
+  std::int32_t pos = 0;
+  for (std::size_t k = 0;;) {
+    // Beyond the file every node is a word-end "Ü" whose siblings are the
+    // same: the rest of the walk is known without taking it.
+    if (pos >= end) return Word[k] == kLetterUe && k + 1 == Word.size();
+    char letter;
+    std::int32_t child, sibling;
+    int kind = ReadNode(pos, letter, child, sibling);
+    if (letter == Word[k]) {
+      if (k + 1 == Word.size()) return kind != kContinuationsOnly;
+      if (child <= 0) return false;
+      pos = child;
+      ++k;
+    } else {
+      if (sibling <= 0) return false;
+      pos = sibling;
+    }
+  }
+}
+
+bool ForEachWord(const std::function<bool(std::string_view word)>& visit) {
+  if (!DictFile) return true;
+  const std::int64_t end = DictionaryBits();
+  std::string prefix;
+  std::vector<std::int32_t> pending;  // per depth: the sibling of the node above
+  std::int32_t pos = 0;
+  for (std::int64_t visits = 0;; ++visits) {
+    if (pos < end) {
+      if (visits >= kMaxWalkNodes) return false;
+      char letter;
+      std::int32_t child, sibling;
+      int kind = ReadNode(pos, letter, child, sibling);
+      prefix.push_back(letter);
+      if (kind != kContinuationsOnly && !visit(prefix)) return false;
+      if (kind != kWordEnd && child > 0 && prefix.size() < kMaxListedWord) {
+        pending.push_back(sibling);
+        pos = child;
+        continue;
+      }
+      prefix.pop_back();
+      if (sibling > 0) {
+        pos = sibling;
+        continue;
+      }
+    }
+    while (!pending.empty() && pending.back() == 0) {
+      pending.pop_back();
+      prefix.pop_back();
+    }
+    if (pending.empty()) return true;
+    pos = pending.back();
+    pending.pop_back();
+    prefix.pop_back();
+  }
+}
+
+}  // namespace lexikulo
