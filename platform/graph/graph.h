@@ -211,9 +211,9 @@ void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op);
 void SetTextStyle(int font, int direction, int char_size);
 void SetTextJustify(int horiz, int vert);
 void GetTextSettings(TTextSettings& settings);
-// Width and height of a text in the current style. The height is that of the
-// capitals; the text's box starts a little above them (room for the dots of
-// Ä, Ö, Ü) and descenders hang below it.
+// Width and height of a text in the current style. The height reaches from
+// the top of the text's box, a little above the capitals (room for the dots
+// of Ä, Ö, Ü), down to the baseline; descenders hang below it.
 int TextWidth(std::string_view text);
 int TextHeight(std::string_view text);
 // Writes at the current position, which moves past the text for left-

@@ -18,7 +18,7 @@ struct TGlyph {
   std::uint16_t first, count;  // its points in TStrokedFont::points
   // The last `lifted` points are the dots over a capital, which sit one
   // unit above the letter's top and are kept at least one blank pixel row
-  // above it at every size.
+  // above it at every size (flattened when the room is small).
   std::uint8_t lifted;
 };
 

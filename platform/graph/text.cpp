@@ -3,14 +3,17 @@
 // default font (the small font's glyphs centred in cells of 8 x 8 pixels per
 // size step).
 //
-// Sizes: a stroked font's capitals grow by one step per size, size s
-// having s + 1 steps, except that size 1 has 2.25 so that pages of size-1
-// text stay legible. The step is chosen per font so that the game's
-// screens fit: small size 4 makes 7-pixel capitals, triplex and sans-serif
-// size 1 9-pixel and size 2 12-pixel ones, gothic size 9 60-pixel ones. Every coordinate of a glyph
-// is scaled by the capital height over the font's capital height in units and rounded, and each
-// character advances by its rounded width, so that TextWidth is exactly the
-// sum of what OutText steps.
+// Heights: TextHeight reaches from the top of the text's box, which leaves
+// room above the capitals for the dots of Ä, Ö and Ü, down to the baseline;
+// descenders hang below it, by less than a third of it. It grows by one
+// step per size, size s having s + 1 steps, except that size 1 has 2.25 so
+// that pages of size-1 text stay legible. The step is chosen per font so
+// that the game's screens fit: small size 4 is 8 pixels high, triplex and
+// sans-serif size 1 11 and size 2 14, gothic size 4 35 (its descenders end
+// 10 rows below, inside what the credits capture) and size 9 70. Every
+// coordinate of a glyph is scaled by that height over the font's in units
+// and rounded, and each character advances by its rounded width, so that
+// TextWidth is exactly the sum of what OutText steps.
 #include <algorithm>
 
 #include "platform/graph/graph_internal.h"
@@ -23,10 +26,10 @@ namespace {
 
 // The step of each font in tenths of a pixel, by font number, and the
 // steps of each size in quarters.
-constexpr std::array<int, 5> kStepTenths{0, 40, 13, 40, 60};
+constexpr std::array<int, 5> kStepTenths{0, 47, 15, 47, 70};
 constexpr std::array<int, 11> kSizeQuarters{0, 9, 12, 16, 20, 24, 28, 32, 36, 40, 44};
-constexpr int kDefaultCell = 8;      // the default font's cell per size step
-constexpr int kDefaultCapitals = 5;  // its capitals per size step
+constexpr int kDefaultCell = 8;   // the default font's cell per size step
+constexpr int kDefaultDrawn = 6;  // its glyphs' height to the baseline per step
 
 const fonts::TStrokedFont& StrokedFont(int font) {
   switch (font) {
@@ -50,11 +53,11 @@ long long RoundDiv(long long a, long long b) {
 // How one font at one size maps units to pixels.
 struct TScale {
   const fonts::TStrokedFont* font;
-  long long capitals;   // capital height in pixels
-  long long cap_units;  // capital height in font units
-  long long cell;       // default font: the fixed advance; 0 for stroked fonts
+  long long height;  // from the box's top to the baseline, in pixels
+  long long units;   // the same in font units
+  long long cell;    // default font: the fixed advance; 0 for stroked fonts
 
-  long long Units(long long units) const { return RoundDiv(units * capitals, cap_units); }
+  long long Units(long long u) const { return RoundDiv(u * height, units); }
 
   long long Advance(unsigned char c) const {
     if (cell > 0) return cell;
@@ -65,15 +68,15 @@ struct TScale {
 
 TScale ScaleOf(const TTextSettings& text) {
   const fonts::TStrokedFont& font = StrokedFont(text.Font);
-  const long long cap_units = font.baseline - font.cap_top;
+  const long long units = font.baseline - font.box_top;
   if (text.Font == DefaultFont) {
-    return {&font, kDefaultCapitals * text.CharSize, cap_units, kDefaultCell * text.CharSize};
+    return {&font, kDefaultDrawn * text.CharSize, units, kDefaultCell * text.CharSize};
   }
-  const long long capitals = (kStepTenths[static_cast<std::size_t>(text.Font)] *
-                                  kSizeQuarters[static_cast<std::size_t>(text.CharSize)] +
-                              20) /
-                             40;
-  return {&font, capitals, cap_units, 0};
+  const long long height = (kStepTenths[static_cast<std::size_t>(text.Font)] *
+                                kSizeQuarters[static_cast<std::size_t>(text.CharSize)] +
+                            20) /
+                           40;
+  return {&font, height, units, 0};
 }
 
 long long WidthOf(const TScale& scale, std::string_view text) {
@@ -83,7 +86,7 @@ long long WidthOf(const TScale& scale, std::string_view text) {
 }
 
 long long HeightOf(const TTextSettings& text, const TScale& scale) {
-  return text.Font == DefaultFont ? kDefaultCell * text.CharSize : scale.capitals;
+  return text.Font == DefaultFont ? kDefaultCell * text.CharSize : scale.height;
 }
 
 // Where a glyph's points go: `origin` is the text box's top left corner on
@@ -104,16 +107,16 @@ struct TPlacement {
   }
 };
 
-// How far the dots over a capital move up so that a blank pixel row stays
-// between them and the letter (they sit one unit above its top).
-long long DotLift(const TScale& scale, const fonts::TGlyph& g) {
+// The lowest row the dots over a capital may reach, so that a blank pixel
+// row stays between them and the letter; at small sizes they are flattened
+// against it.
+long long DotFloor(const TScale& scale, const fonts::TGlyph& g) {
   const fonts::TStrokedFont& font = *scale.font;
   int top = font.baseline;
   for (std::size_t i = g.first; i + g.lifted < static_cast<std::size_t>(g.first) + g.count; ++i) {
     if (font.points[i].x != fonts::kPenUp) top = std::min<int>(top, font.points[i].y);
   }
-  const long long letter_row = scale.Units(top - font.box_top);
-  return std::min(0LL, letter_row - 2 - scale.Units(top - 1 - font.box_top));
+  return scale.Units(top - font.box_top) - 2;
 }
 
 void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlacement& place,
@@ -123,7 +126,7 @@ void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlace
   if (scale.cell > 0) pen += (scale.cell - scale.Units(g.right - g.left)) / 2;
   const fonts::TStrokedFont& font = *scale.font;
   const std::size_t end = static_cast<std::size_t>(g.first) + g.count;
-  const long long lift = g.lifted > 0 ? DotLift(scale, g) : 0;
+  const long long dot_floor = g.lifted > 0 ? DotFloor(scale, g) : 0;
   bool pen_down = false;
   long long last_x = 0, last_y = 0;
   for (std::size_t i = g.first; i < end; ++i) {
@@ -132,7 +135,8 @@ void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlace
       pen_down = false;
       continue;
     }
-    const long long v = scale.Units(p.y - font.box_top) + (i + g.lifted >= end ? lift : 0);
+    long long v = scale.Units(p.y - font.box_top);
+    if (i + g.lifted >= end) v = std::min(v, dot_floor);
     long long sx = 0, sy = 0;
     place.Map(pen + scale.Units(p.x - g.left), v, sx, sy);
     if (pen_down) {

@@ -25,9 +25,10 @@ TBox InkOf(int font, int direction, int size, int x, int y, const std::string& t
 std::set<std::pair<int, int>> Pixels() {
   std::set<std::pair<int, int>> set;
   const std::uint8_t* p = display::VisiblePixels();
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      if (p[y * 640 + x] != 0) set.insert({x, y});
+  const int width = display::Width();
+  for (int y = 0; y < display::Height(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (p[y * width + x] != 0) set.insert({x, y});
     }
   }
   return set;
@@ -58,6 +59,26 @@ TEST_F(GraphTest, TextsOfTheGameFitTheirPlaces) {
   }
   // The title spans most of the screen's width.
   EXPECT_GE(InkOf(GothicFont, HorizDir, 9, 70, 149, "LEXIKULO").Width(), 420);
+}
+
+TEST_F(GraphTest, CreditLinesLieInsideTheRectangleTheyAreCapturedBy) {
+  // The credits take (x, y)-(x + width, y + height + 10) as a line's image.
+  SetGraphMode(VGAMed);
+  const std::pair<int, int> styles[] = {{GothicFont, 4}, {SmallFont, 5}};
+  const std::string lines[] = {"Programmleitung", "graphisches Design", "lexikalische Bearbeitung",
+                               "künstlerische Unterstützung"_cp437, "besonderer Dank an"};
+  for (auto [font, size] : styles) {
+    for (const std::string& line : lines) {
+      SetTextStyle(font, HorizDir, size);
+      const int w = TextWidth(line), h = TextHeight(line);
+      const int x = (GetMaxX() - w) / 2, y = GetMaxY() - TextHeight(line.substr(0, 1)) - 20;
+      const TBox box = InkOf(font, HorizDir, size, x, y, line);
+      EXPECT_GE(box.x1, x) << line;
+      EXPECT_GE(box.y1, y) << line;
+      EXPECT_LE(box.x2, x + w) << line;
+      EXPECT_LE(box.y2, y + h + 10) << line;
+    }
+  }
 }
 
 // The caption size of a button of W x H: small-font sizes up until the text
@@ -108,7 +129,7 @@ TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
                              c.y1 + (h - TextHeight(caption)) / 2 - 2, caption);
       // Inside the bevel: 2 pixels of light edge top and left, 1 dark edge.
       EXPECT_GE(box.x1, c.x1 + 2) << caption;
-      EXPECT_GE(box.y1, c.y1 + 2) << caption;
+      EXPECT_GE(box.y1, c.y1 + 2) << cp437::ToUtf8(caption);
       EXPECT_LE(box.x2, c.x2 - 1) << caption;
       EXPECT_LE(box.y2, c.y2 - 1) << caption;
     }
@@ -125,15 +146,20 @@ TEST_F(GraphTest, MeasurementsAgreeWithTheDrawing) {
       EXPECT_LE(text.x2 - 10, width) << font << "/" << size;
       EXPECT_GE(text.x2 - 10, width - 2 * height) << font << "/" << size;
       const TBox capital = InkOf(font, HorizDir, size, 10, 100, "H");
-      EXPECT_NEAR(capital.Height(), height * (font == DefaultFont ? 5 : 8) / 8 + 1, 1)
+      // Capitals take 21 of the 26 units down to the baseline (the default
+      // font draws them in 5 of its 8 rows).
+      EXPECT_NEAR(capital.Height(), font == DefaultFont ? height * 5 / 8 + 1 : height * 21 / 26 + 1,
+                  1)
           << font << "/" << size;
+      EXPECT_EQ(capital.y2, 100 + height - (font == DefaultFont ? 2 * size : 0))
+          << "stroked capitals stand on the box's bottom";
     }
   }
   SetTextStyle(DefaultFont, HorizDir, 2);
   EXPECT_EQ(TextWidth("abc"), 48);
   EXPECT_EQ(TextHeight("abc"), 16);
   SetTextStyle(SmallFont, HorizDir, 4);
-  EXPECT_EQ(TextHeight("x"), 7);
+  EXPECT_EQ(TextHeight("x"), 8);
   EXPECT_EQ(TextWidth(""), 0);
 }
 
@@ -184,8 +210,8 @@ TEST_F(GraphTest, VerticalTextIsHorizontalTextTurnedToReadUpwards) {
   EXPECT_EQ(Pixels(), turned);
   // The level dialog's label stays in its box (254, 254)-(446, 446).
   const TBox box = InkBox();
-  EXPECT_GE(box.y1, 300);
-  EXPECT_LE(box.y2, 446);
+  EXPECT_GE(box.y1, 255);
+  EXPECT_LE(box.y2, 445);
   EXPECT_LE(box.x2, 300);
   EXPECT_EQ(TextWidth(text), w) << "measured along the text in both directions";
 }

@@ -232,9 +232,9 @@ TFont LoadFont(const std::string& name, int weight, const std::string& path) {
   const TInk capital = InkOf(font.glyphs['H'].strokes);
   font.cap_top = capital.y1;
   font.baseline = capital.y2;
-  // Room above the capitals for the umlaut dots: 4 units of the 21-unit
-  // capitals, up to the top of the Hershey em.
-  font.box_top = font.cap_top - (font.baseline - font.cap_top) * 4 / 21;
+  // Room above the capitals for the umlaut dots and a blank row under them
+  // at button sizes: 5 units of the 21-unit capitals.
+  font.box_top = font.cap_top - (font.baseline - font.cap_top) * 5 / 21;
 
   const struct {
     int code;
