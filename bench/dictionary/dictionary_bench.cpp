@@ -1,13 +1,17 @@
 // Benchmarks of the dictionary against the built lexikulo.bit: opening it,
-// and IsWord on words drawn from it and on words it lacks, with the fast
-// reads and bit by bit.
+// IsWord on words drawn from it and on words it lacks (with the fast reads
+// and bit by bit), and the pattern search's collection on typical lines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/core/state.h"
 #include "game/dictionary/dictionary.h"
+#include "game/dictionary/pattern.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -66,5 +70,41 @@ void BM_IsWord(benchmark::State& state) {
                  (state.range(1) ? ", words of the list" : ", changed words"));
 }
 BENCHMARK(BM_IsWord)->ArgsProduct({{1, 0}, {1, 0}});
+
+// One collection of a line's candidates, on typical lines and racks.
+struct TLineCase {
+  const char* name;
+  const char* line;
+  const char* marks;
+  const char* rack;
+  bool hint;
+};
+const TLineCase kLines[] = {
+    {"first move", "               ", "       8       ", "ERNSTAG", false},
+    {"one word", "   HAUS        ", "  &    &       ", "EINRSTL", false},
+    {"one word, hint", "   HAUS        ", "  &    &       ", "EINRSTL", true},
+    {"scattered letters", "  T  BAUM  E   ", " & &&    && &  ", "AEGINRS", false},
+    {"crowded line", "RAT SEE BOOT AN", "               ", "EINSTUR", false},
+};
+
+void BM_CollectCandidates(benchmark::State& state) {
+  const TLineCase& c = kLines[state.range(0)];
+  Open(true);
+  ResetAllState();
+  Work.HintMode = c.hint;
+  TLine line, marks;
+  std::copy_n(c.line, kBoardSize, line.begin());
+  std::copy_n(c.marks, kBoardSize, marks.begin());
+  std::uint8_t count = 0;
+  for (auto _ : state) {
+    count = 0;
+    CollectCandidates(line, marks, c.rack, count);
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetLabel(std::string(c.name) + ", " + std::to_string(count) + " candidates");
+}
+BENCHMARK(BM_CollectCandidates)
+    ->DenseRange(0, std::size(kLines) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Fuzz harness of the dictionary reader: any bytes become a dictionary
-// file. Node reads, lookups and the listing must give the same answers
-// through the flat copy and through a window a quarter of the file's size,
-// and none of them may crash, overflow or hang.
+// file. Node reads, lookups, the listing and the pattern search's walk must
+// give the same answers through the flat copy and through a window a
+// quarter of the file's size, and none of them may crash, overflow or hang.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/state.h"
 #include "game/dictionary/dictionary.h"
+#include "game/dictionary/pattern.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -31,6 +34,7 @@ struct TAnswers {
   std::vector<TNodeRead> nodes;
   std::vector<bool> found;
   std::vector<std::string> listed;
+  std::vector<TLine> candidates;
   bool operator==(const TAnswers&) const = default;
 };
 
@@ -77,6 +81,31 @@ std::vector<std::string> Probes(const std::uint8_t* data, std::size_t size) {
   return words;
 }
 
+// Candidates of a few lines; "\x9a" ("Ü") is what the bits beyond the end
+// of the file read as.
+void Collect(std::vector<TLine>& out) {
+  struct Case {
+    const char* line;
+    const char* marks;
+    const char* rack;
+  } cases[] = {
+      {"               ", "       8       ", "EENRST\x9a"},
+      {"  E    \x9a    N  ", " &&  &    &    ", "\x9a\x9aNEAS"},
+      {"HAUS  E  N  R  ", "    &   &      ", "EEINNRST"},
+  };
+  ResetAllState();
+  Settings.SearchDepth = 200;
+  Settings.Complexity = 2;
+  for (const Case& c : cases) {
+    TLine line, marks;
+    std::copy_n(c.line, kBoardSize, line.begin());
+    std::copy_n(c.marks, kBoardSize, marks.begin());
+    std::uint8_t count = 0;
+    CollectCandidates(line, marks, c.rack, count);
+    out.insert(out.end(), Candidates.begin() + 1, Candidates.begin() + 1 + count);
+  }
+}
+
 TAnswers Ask(const std::vector<std::int32_t>& positions, const std::vector<std::string>& probes) {
   TAnswers answers;
   for (std::int32_t pos : positions) {
@@ -90,6 +119,7 @@ TAnswers Ask(const std::vector<std::int32_t>& positions, const std::vector<std::
     return answers.listed.size() < 100;
   });
   for (const std::string& word : answers.listed) answers.found.push_back(IsWord(word));
+  Collect(answers.candidates);
   return answers;
 }
 
