@@ -45,7 +45,8 @@ int LetterIndex(char c);   // the index of a letter, -1 for any other byte
 // ---- The dictionary object ----
 
 // The bit file on the dictionary; created by OpenDictionary, released by
-// CloseDictionary before every orderly end of the game.
+// CloseDictionary before every orderly end of the game. Set it only through
+// these and UseDictionary, which keep the flat copy in step with it.
 extern std::unique_ptr<TBitFile> DictFile;
 
 // Start-up: opens "lexikulo.bit" whole, most significant bit first. When
