@@ -87,6 +87,9 @@ struct TWorkVars {
   std::uint8_t TrialScore = 0;    // score of the last move scored quietly
   bool UserListExists = false;    // "lexikulo.neu" exists
   std::uint8_t DialogAnswer = 0;  // 1 when the last message box was answered "JA"
+  // The last mouse reading that most screens take into these globals.
+  std::int16_t MouseX = 0, MouseY = 0;
+  std::int16_t MouseButtons = 0;  // 1 left alone, 2 right alone, else 0
 };
 
 // The settings: reset at every new game, never saved.

@@ -1,0 +1,29 @@
+// The control around the move search: the three thinking bars, the side
+// panel while the computer thinks, the interruption check, the end of a
+// computer move, and the demonstration with its swap file.
+// Used by the move search, the scoring (the move-value bar), the pattern
+// search's progress and the human turn.
+#pragma once
+
+#include <string>
+
+namespace lexikulo {
+
+// Bar colours: 14 lines searched, 2 candidates, 1 move value.
+void DrawBar(int colour, int value);
+void ResetBars();  // every bar to be drawn afresh
+
+void ShowCandidateProgress(int n);
+void ShowSearchPanel();
+void CheckInterrupt();
+void FinishComputerMove();
+void RestartDemonstrationGame();
+
+// The "Demo" button: the game saved to the swap file, the computer playing
+// on for the human player until stopped, the game restored.
+void RunDemonstration();
+
+// The swap file's fallback place from the environment; empty when none.
+std::string FindSwapPath();
+
+}  // namespace lexikulo

@@ -1,0 +1,8 @@
+// Move scoring (to be built).
+#include "game/core/scoring.h"
+
+namespace lexikulo {
+
+void ScoreMove() {}
+
+}  // namespace lexikulo

@@ -1,0 +1,191 @@
+// Squares, tile marks, rack slots, legend and the panel's fixed pieces.
+#include "game/ui/board.h"
+
+#include <array>
+
+#include "game/core/rack.h"
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "game/core/tileset.h"
+#include "game/ui/buttons.h"
+#include "game/ui/sound.h"
+#include "platform/clock/clock.h"
+#include "platform/cp437/cp437.h"
+#include "platform/graph/graph.h"
+#include "platform/mouse/mouse.h"
+
+namespace lexikulo {
+namespace {
+
+bool OnBoardArray(int column, int row) {
+  return column >= 0 && column <= kBoardSize + 1 && row >= 0 && row <= kBoardSize + 1;
+}
+
+bool IsCommitted(int column, int row) {
+  return column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize &&
+         Game.Committed[column][row] != 0;
+}
+
+void Fill(int x1, int y1, int x2, int y2, int colour) {
+  graph::SetFillStyle(graph::SolidFill, colour);
+  graph::Bar(x1, y1, x2, y2);
+}
+
+void Text(int x, int y, int colour, std::string_view text) {
+  graph::SetColor(colour);
+  graph::OutTextXY(x, y, text);
+}
+
+}  // namespace
+
+std::string Decimal(long value) {
+  return std::to_string(value);
+}
+
+void DrawSquare(int column, int row, bool draw, std::uint8_t& kind) {
+  graph::SetColor(0);
+  kind = PremiumKindOf(column, row);
+  if (draw) {
+    graph::SetFillStyle(graph::SolidFill, kind);
+    mouse::HideMouse();
+    graph::Bar3D(28 * column, 28 * row, 28 * column + 28, 28 * row + 28, 0, graph::TopOff);
+    char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
+    if (letter != kEmptySquare) {
+      Button(28 * column + 2, 28 * row + 2, 28 * column + 26, 28 * row + 26, 6,
+             std::string(1, letter));
+    }
+    mouse::ShowMouse();
+  }
+  if (kind == kFrame) DrawLegend();
+}
+
+void DrawSquare(int column, int row) {
+  std::uint8_t kind = 0;
+  DrawSquare(column, row, true, kind);
+}
+
+void DrawTileMarks(int column, int row, bool clicks) {
+  if (!IsCommitted(column, row)) return;
+  mouse::HideMouse();
+  if (!Settings.MusicOn) clicks = false;
+  const int colour = graph::GetColor();
+  graph::SetColor(0);
+  const int x = 28 * column, y = 28 * row;
+  const std::array<std::array<int, 3>, 3> dots = {{{5, 5, 5200}, {5, 23, 5210}, {23, 5, 5220}}};
+  for (const auto& dot : dots) {
+    graph::Circle(x + dot[0], y + dot[1], 1);
+    if (clicks) MarkClick(static_cast<unsigned>(dot[2]));
+  }
+  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 3);
+  const int value = LetterValue(Game.Board[column][row]);
+  graph::OutTextXY(x + (value < 10 ? 20 : 17), y + 17, Decimal(value));
+  if (clicks) MarkClick(5230);
+  graph::SetColor(colour);
+  mouse::ShowMouse();
+}
+
+void RefillRackSlot(int slot) {
+  if (TilesInBag() == 0) {
+    DrawTile(slot);
+    return;
+  }
+  mouse::HideMouse();
+  Button(500, 400, 580, 420, 4, "CALCULAT");
+  DrawTile(slot);
+  Fill(497, 144 + 30 * slot, 550, 172 + 30 * slot, 0);
+  DrawRackTile(slot);
+  Button(500, 400, 580, 420, 6, "WEITER");
+  mouse::ShowMouse();
+}
+
+void DrawRackTile(int slot) {
+  if (slot < 1 || slot > kRackSlots) return;
+  const char letter = TileLetter(Game.Rack[slot]);
+  Button(500, 150 + 30 * slot, 520, 172 + 30 * slot, 6, std::string(1, letter));
+  mouse::HideMouse();
+  Text(530, 145 + 30 * slot, 14, Decimal(LetterValue(letter)));
+  mouse::ShowMouse();
+}
+
+void DrawLegend() {
+  mouse::HideMouse();
+  Fill(0, 451, 453, 480, 0);
+  Fill(0, 0, 453, 28, 0);
+  Fill(28, 0, 48, 20, 3);
+  Fill(224, 0, 244, 20, 4);
+  Fill(28, 456, 48, 476, 5);
+  Fill(224, 456, 244, 476, 1);
+  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 4);
+  Text(60, 10, 14, "doppelter Wortwert");
+  Text(254, 10, 14, "dreifacher Wortwert");
+  Text(60, 463, 14, "doppelter Buchstabenwert");
+  Text(254, 463, 14, "dreifacher Buchstabenwert");
+  graph::SetLineStyle(graph::SolidLn, 0, graph::ThickWidth);
+  graph::SetColor(15);
+  graph::Line(26, 26, 26, 450);
+  graph::Line(26, 26, 450, 26);
+  graph::SetColor(8);
+  graph::Line(450, 26, 450, 450);
+  graph::Line(26, 450, 450, 450);
+  graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
+  mouse::ShowMouse();
+}
+
+void DrawLevelLine(int level) {
+  mouse::HideMouse();
+  Fill(520, 470, 640, 480, 0);
+  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 4);
+  Text(510, 470, 14, "Niveau " + Decimal(level));
+  mouse::ShowMouse();
+}
+
+void DrawPlayerButton() {
+  const int p = Game.CurrentPlayer;
+  Button(500, 440, 580, 460, 2, p >= 1 && p <= kPlayersMax ? Game.PlayerNames[p].Str() : "");
+}
+
+void DrawSidePanel() {
+  Button(500, 50, 580, 70, 6, "Stop");
+  Button(500, 90, 580, 110, 6, "Hilfe");
+  Button(500, 130, 580, 150, 6, "Demo");
+  Button(500, 10, 580, 30, 6, "Statistik");
+  mouse::HideMouse();
+  graph::SetTextStyle(graph::TriplexFont, graph::HorizDir, 1);
+  Text(618, 2, 14, "V");
+  Text(618, 15, 14, "L");
+  Text(608, 7, 14, "M");
+  mouse::ShowMouse();
+}
+
+void RedrawBoard() {
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      DrawSquare(x, y);
+      DrawTileMarks(x, y, false);
+    }
+  }
+}
+
+void RedrawBoardInRandomOrder() {
+  std::array<std::array<bool, kBoardSize + 1>, kBoardSize + 1> pending{};
+  for (int x = 1; x <= kBoardSize; ++x)
+    for (int y = 1; y <= kBoardSize; ++y) pending[x][y] = true;
+  for (int left = kBoardSize * kBoardSize; left > 0; --left) {
+    int x, y;
+    SeedRandomFromClock();
+    do {
+      x = static_cast<int>(Random(15)) + 1;
+      y = static_cast<int>(Random(15)) + 1;
+    } while (!pending[x][y]);
+    DrawSquare(x, y);
+    DrawTileMarks(x, y, false);
+    pending[x][y] = false;
+  }
+}
+
+void SeedRandomFromClock() {
+  const auto now = timing::TimeOfDay();
+  RandSeed = ClockSeed(now.Hour, now.Minute, now.Second, now.Hundredths);
+}
+
+}  // namespace lexikulo

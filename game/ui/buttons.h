@@ -1,0 +1,42 @@
+// The bevelled button that every screen of the game draws, which is also the
+// game's message box and JA/NEIN question, and the text fitting it shares
+// with the list fields. Also the one way most screens read a click.
+// Used by every screen of the game.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lexikulo {
+
+// Draws a button with a face of colour + 8 and edges of `colour` (0 to 7).
+// With `pressed` it animates a press (a sunken pass with a 250 ms wait, then
+// a raised one). With `message` it is a message box on the strip below the
+// board (x1 = 0) or a question with JA and NEIN (x1 = 1) that waits for a
+// click and sets `answer` to 1 for JA, else 0; the other coordinates are
+// then not used. The text size it chose stays set afterwards.
+void DrawButton(int x1, int y1, int x2, int y2, int colour, std::string_view text, bool pressed,
+                bool message, std::uint8_t& answer);
+
+// The common forms: a raised (or pressed) button, a plain message and a
+// JA/NEIN question; the last two keep their answer in DialogAnswer.
+void Button(int x1, int y1, int x2, int y2, int colour, std::string_view text,
+            bool pressed = false);
+void Message(std::string_view text, int colour = 4);
+bool Question(std::string_view text, int colour = 4);
+
+// Selects the largest SmallFont size at which `measured` fits a box of
+// width w and height h by the game's rule (sizes up against the width with
+// one blank in front, then down until one and a half times the height fits;
+// 1 to 9).
+void FitTextSize(std::string_view measured, int w, int h);
+
+// Waits for a click: until a button is down, then until all are released.
+// Returns the button of the press (1 left, 2 right); MouseX and MouseY hold
+// the position of the release.
+int WaitForClick();
+
+// One mouse reading into MouseX, MouseY and MouseButtons.
+void ReadMouseState();
+
+}  // namespace lexikulo

@@ -1,0 +1,8 @@
+// The rules viewer (to be built).
+#include "game/ui/rules.h"
+
+namespace lexikulo {
+
+void RulesViewer() {}
+
+}  // namespace lexikulo

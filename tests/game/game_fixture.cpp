@@ -1,0 +1,65 @@
+#include "tests/game/game_fixture.h"
+
+#include "game/core/state.h"
+#include "game/ui/palette.h"
+#include "platform/graph/display.h"
+#include "platform/graph/graph.h"
+#include "platform/mouse/mouse.h"
+#include "tests/support/test_support.h"
+
+namespace lexikulo::testing {
+namespace fs = std::filesystem;
+
+void FreshMachine(const std::string& script) {
+  host::Shutdown();
+  ResetAllState();
+  CurrentPalette = GamePalette;
+  host::THeadlessConfig config;
+  config.script = script;
+  host::StartHeadless(config);
+  mouse::MouseInit();
+}
+
+void EnterGraphics() {
+  graph::RegisterBGIdriver(graph::EgaVgaDriverImage());
+  graph::RegisterBGIfont(graph::GothicFontImage());
+  graph::RegisterBGIfont(graph::SansSerifFontImage());
+  graph::RegisterBGIfont(graph::SmallFontImage());
+  graph::RegisterBGIfont(graph::TriplexFontImage());
+  int driver = graph::Detect, mode = 0;
+  graph::InitGraph(driver, mode, "");
+  ASSERT_EQ(graph::GraphResult(), graph::grOk);
+}
+
+std::uint32_t PixelAt(int x, int y) {
+  auto rgb = host::CaptureScreen(false).At(x, y);
+  return (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+}
+
+std::uint32_t EntryColour(int entry) {
+  return graph::display::VisibleColours()[entry];
+}
+
+fs::path GameProgram() {
+  return testsupport::BinaryDir() / "bin" / "lexikulo";
+}
+
+fs::path MakeGameDir(const std::string& name, bool with_dictionary) {
+  fs::path dir = testsupport::ScratchDir() / name;
+  fs::create_directories(dir);
+  fs::path data = testsupport::BinaryDir() / "gamedir";
+  if (with_dictionary) fs::copy_file(data / "lexikulo.bit", dir / "lexikulo.bit");
+  fs::copy_file(data / "lexikulo.doc", dir / "lexikulo.doc");
+  return dir;
+}
+
+int RunGame(const fs::path& dir, const std::string& script, const std::string& args,
+            const std::string& env) {
+  testsupport::WriteText(dir / "script.txt", script);
+  std::string command = "cd '" + dir.string() + "' && env LEXIKULO_VIDEO=headless " +
+                        "LEXIKULO_INPUT=script.txt " + env + " '" + GameProgram().string() + "' " +
+                        args;
+  return testsupport::RunCommand(command, dir / "stdout.txt", dir / "stderr.txt");
+}
+
+}  // namespace lexikulo::testing

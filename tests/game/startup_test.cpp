@@ -1,0 +1,168 @@
+// Start-up, the title, the board set-up and the shutdown, on the headless
+// machine in-process and as the built program.
+#include "game/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/core/rack.h"
+#include "game/core/state.h"
+#include "game/core/tileset.h"
+#include "game/ui/board.h"
+#include "game/ui/palette.h"
+#include "platform/clock/clock.h"
+#include "platform/graph/graph.h"
+#include "platform/mouse/mouse.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace lexikulo {
+namespace {
+using testing::EntryColour;
+using testing::PixelAt;
+
+int CountPixels(int x1, int y1, int x2, int y2, std::uint32_t colour) {
+  auto screen = host::CaptureScreen(false);
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      auto rgb = screen.At(x, y);
+      count += ((std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2]) == colour;
+    }
+  return count;
+}
+
+class BoardSetUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::FreshMachine();
+    testing::EnterGraphics();
+    Game.PlayerCount = 2;
+    Game.PlayerNames[1].Assign("ANNA");
+    Game.PlayerNames[2].Assign("COMPUTER");
+    Game.Scores = {0, 7, 9, 0, 0};
+  }
+};
+
+TEST_F(BoardSetUp, DealsTheRackAndDrawsTheBoard) {
+  const auto start = timing::Milliseconds();
+  SetUpBoard();
+  const auto fade = timing::Milliseconds() - start;
+  // The fade's 89 steps are shown one frame each.
+  EXPECT_GT(fade, 1300u);
+  EXPECT_LT(fade, 1900u);
+
+  EXPECT_EQ(TilesInBag(), 93);
+  for (int s = 1; s <= kRackSlots; ++s) EXPECT_EQ(Game.RackFilled[s], 1) << s;
+  EXPECT_EQ(Game.Scores[1], 0);
+  EXPECT_EQ(Game.Scores[2], 0);
+  EXPECT_EQ(Game.CurrentPlayer, 1);
+  EXPECT_EQ(CurrentPalette, GamePalette);
+
+  // Squares in their premium colours: triple word, double word, triple and
+  // double letter, plain.
+  const std::pair<int, int> squares[] = {{1, 1}, {8, 8}, {2, 6}, {4, 1}, {2, 1}};
+  for (auto [x, y] : squares) {
+    EXPECT_EQ(PixelAt(28 * x + 14, 28 * y + 14), EntryColour(PremiumKindOf(x, y))) << x << "," << y;
+    EXPECT_EQ(PixelAt(28 * x, 28 * y + 14), EntryColour(0)) << "outline " << x << "," << y;
+  }
+  // The frame: light at the top and left, grey at the right and bottom.
+  EXPECT_EQ(PixelAt(26, 200), EntryColour(15));
+  EXPECT_EQ(PixelAt(450, 200), EntryColour(8));
+  // Yellow tiles on the rack, a yellow "WEITER", the level line, the green name.
+  EXPECT_GT(CountPixels(501, 181, 519, 201, EntryColour(14)), 150);
+  EXPECT_GT(CountPixels(501, 401, 579, 419, EntryColour(14)), 600);
+  EXPECT_GT(CountPixels(510, 470, 639, 479, EntryColour(14)), 40);
+  EXPECT_GT(CountPixels(501, 441, 579, 459, EntryColour(10)), 600);
+}
+
+TEST(TitleScreen, RightClickSkipsToTheFinalColours) {
+  testing::FreshMachine("down right\n");
+  testing::EnterGraphics();
+  ShowTitle();
+  EXPECT_EQ(mouse::MouseLatch, 2);
+  const auto start = timing::Milliseconds();
+  SetUpBoard();
+  EXPECT_LT(timing::Milliseconds() - start, 200u);
+  EXPECT_EQ(CurrentPalette, GamePalette);
+  EXPECT_EQ(PixelAt(28 * 8 + 14, 28 * 8 + 14), EntryColour(3));
+}
+
+TEST(TitleScreen, PlaysItsFadeWithoutAClick) {
+  testing::FreshMachine();
+  testing::EnterGraphics();
+  const auto start = timing::Milliseconds();
+  ShowTitle();
+  EXPECT_GT(timing::Milliseconds() - start, 1000u);
+  EXPECT_EQ(mouse::MouseLatch, 0);
+  EXPECT_EQ(PixelAt(320, 170), EntryColour(0));  // cleared again
+}
+
+TEST(CloseDown, LeavesTheMarksOfASwitchedOffTube) {
+  testing::FreshMachine();
+  testing::EnterGraphics();
+  SetUpBoard();
+  CloseDownAnimation();
+  EXPECT_EQ(PixelAt(319, 239 - 100), EntryColour(15));
+  EXPECT_EQ(PixelAt(316, 239), EntryColour(15));
+  EXPECT_EQ(PixelAt(100, 239), EntryColour(0));
+  EXPECT_EQ(PixelAt(28 * 8 + 14, 28 * 8 + 14), EntryColour(0));
+}
+
+TEST(BoardPieces, DrawAnyImageWithinBounds) {
+  testing::FreshMachine();
+  testing::EnterGraphics();
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    TGameImage image;
+    for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+    DeserializeGameState(image.data(), Game);
+    RedrawBoard();
+    for (int s = 1; s <= kRackSlots; ++s) DrawRackTile(s);
+    DrawPlayerButton();
+  }
+  SUCCEED();  // the sanitizer build proves that nothing was read out of bounds
+}
+
+TEST(GraphErrors, TextsOfTheCodes) {
+  EXPECT_EQ(GraphErrorText(0), "Fehlerfreie Ausf\x81hrung");
+  EXPECT_EQ(GraphErrorText(-2), "Kein grafikf\x84higer Adapter vorhanden");
+  EXPECT_EQ(GraphErrorText(-14), "Kennziffer f\x81r Zeichensatz nicht definiert");
+  EXPECT_EQ(GraphErrorText(-15), "");
+  EXPECT_EQ(GraphErrorText(1), "");
+}
+
+// ---- The built program ----
+
+TEST(GameProgram, EndsWithoutItsDictionaryBeforeAnyWindow) {
+  auto dir = testing::MakeGameDir("nodict", false);
+  EXPECT_EQ(testing::RunGame(dir, ""), 0);
+  EXPECT_EQ(testsupport::ReadText(dir / "stdout.txt"),
+            "\nDas W\xC3\xB6rterbuch lexikulo.BIT mu\xC3\x9F im aktuellen Pfad stehen !\n");
+}
+
+TEST(GameProgram, PagesTheDocumentationThenAsks) {
+  auto dir = testing::MakeGameDir("doc");
+  // A page takes two keystrokes; ESC as the second ends the pager; "n" ends
+  // the program before graphics.
+  EXPECT_EQ(testing::RunGame(dir, "key a\nkey b\nkey a\nkey Esc\nkey n\n", "hilfe"), 0);
+  std::string out = testsupport::ReadText(dir / "stdout.txt");
+  EXPECT_NE(out.find("L E X I K U L O"), std::string::npos);
+  // The question closes the output, without a line end.
+  EXPECT_EQ(out.rfind("Spielen j/n"), out.size() - 11);
+}
+
+TEST(GameProgram, StartsAndClosesDown) {
+  auto dir = testing::MakeGameDir("play");
+  EXPECT_EQ(testing::RunGame(dir, "wait 6000\nshot board.png\nclick 200 200 right\n"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "board.png"));
+}
+
+TEST(GameProgram, WithoutAMouseAKeyEndsTheGame) {
+  auto dir = testing::MakeGameDir("nomouse");
+  EXPECT_EQ(testing::RunGame(dir, "wait 6000\nkey x\n", "", "LEXIKULO_NOMOUSE=1"), 0);
+}
+
+}  // namespace
+}  // namespace lexikulo
