@@ -9,9 +9,12 @@
 
 namespace lexikulo {
 
-// Bar colours: 14 lines searched, 2 candidates, 1 move value.
+// The thinking bars by colour: 14 lines searched, 2 candidates, 1 move
+// value. DrawBar sets a bar to `value` pixels (at most 200); a bar marked
+// for redraw is drawn afresh, frame included, at its next DrawBar.
 void DrawBar(int colour, int value);
-void ResetBars();  // every bar to be drawn afresh
+void MarkBarForRedraw(int colour);
+void ResetBars();  // all three marked for redraw
 
 void ShowCandidateProgress(int n);
 void ShowSearchPanel();
