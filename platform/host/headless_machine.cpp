@@ -139,10 +139,10 @@ class THeadlessMachine final : public TMachine {
         pointer.MoveTo(event.x, event.y);
         break;
       case TKind::kDown:
-        pointer.buttons |= event.button;
+        pointer.Press(event.button);
         break;
       case TKind::kUp:
-        pointer.buttons &= ~event.button;
+        pointer.Release(event.button);
         break;
       case TKind::kKey:
         Keys().Push(event.key);

@@ -61,6 +61,25 @@ void TPointerModel::SetMode(int width, int height) {
   ++version;
 }
 
+void TPointerModel::Press(unsigned bits) {
+  buttons |= bits;
+  unseen_presses |= bits;
+  held_releases &= ~bits;
+}
+
+void TPointerModel::Release(unsigned bits) {
+  unsigned held = bits & unseen_presses;
+  held_releases |= held;
+  buttons &= ~(bits & ~held);
+}
+
+unsigned TPointerModel::ReadButtons() {
+  unsigned seen = buttons;
+  buttons &= ~held_releases;
+  held_releases = unseen_presses = 0;
+  return seen;
+}
+
 TPointerModel& PointerModel() {
   static TPointerModel pointer;
   return pointer;
@@ -212,8 +231,8 @@ bool MouseAttached() {
 
 TPointerState Pointer() {
   Machine();
-  const internal::TPointerModel& p = internal::PointerModel();
-  return {p.x, p.y, p.buttons};
+  internal::TPointerModel& p = internal::PointerModel();
+  return {p.x, p.y, p.ReadButtons()};
 }
 
 void SetPointerPosition(int x, int y) {

@@ -94,6 +94,8 @@ struct TPointerState {
   int x = 0, y = 0;      // in pixels of the current mode, confined to the range
   unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
 };
+// The pointer as a read of the driver sees it. A button that went down and
+// came up again since the last read reads as down this once.
 TPointerState Pointer();
 
 // Moves the pointer (confined to the range); the host's own pointer follows.

@@ -65,6 +65,9 @@ TKeyBuffer& Keys();
 struct TPointerModel {
   int x = 320, y = 240;
   unsigned buttons = 0;
+  // A button that went down and up again before any read saw it stays down
+  // for one read, so that a quick tap is not lost between two polls.
+  unsigned unseen_presses = 0, held_releases = 0;
   int range_x1 = 0, range_y1 = 0, range_x2 = 639, range_y2 = 479;
   int mode_width = 640, mode_height = 480;
   bool visible = false;
@@ -73,6 +76,9 @@ struct TPointerModel {
 
   void MoveTo(int new_x, int new_y);
   void SetMode(int width, int height);
+  void Press(unsigned bits);
+  void Release(unsigned bits);
+  unsigned ReadButtons();  // what a read of the driver sees
 };
 TPointerModel& PointerModel();
 

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/cp437/cp437.h"
@@ -120,8 +122,11 @@ class TSdlMachine final : public TMachine {
       return;
     }
     bool spinning = activity_ == idle_activity_ && (!window_ || Generation() == idle_generation_);
-    Service(now);
-    if (spinning) WaitForInput(now + kIdleWaitUs);
+    if (spinning) {
+      WaitForInput(now + kIdleWaitUs);
+    } else {
+      Service(now);
+    }
     idle_activity_ = activity_;
     idle_generation_ = Generation();
   }
@@ -196,6 +201,12 @@ class TSdlMachine final : public TMachine {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Complain("no window");
     video_up_ = true;
+    if (InvisibleDriver()) {
+      SDL_SetError("there is no display");
+      Complain("no window");
+      CloseWindow();
+      return false;
+    }
     int scale = 1;
     SDL_Rect usable{};
     // Room for the window's frame too.
@@ -219,6 +230,14 @@ class TSdlMachine final : public TMachine {
       if (g_live != nullptr) g_live->CloseAll();
     });
     return true;
+  }
+
+  // With no display SDL falls back on drivers that show nothing; a window
+  // nobody sees is no window, unless SDL_VIDEODRIVER asked for exactly that.
+  static bool InvisibleDriver() {
+    std::string_view driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return (driver == "offscreen" || driver == "dummy") && (wanted == nullptr || driver != wanted);
   }
 
   void CloseWindow() {
@@ -362,11 +381,11 @@ class TSdlMachine final : public TMachine {
         break;
       case SDL_MOUSEBUTTONDOWN:
         PointerAt(event.button.x, event.button.y);
-        PointerModel().buttons |= ButtonBit(event.button.button);
+        PointerModel().Press(ButtonBit(event.button.button));
         break;
       case SDL_MOUSEBUTTONUP:
         PointerAt(event.button.x, event.button.y);
-        PointerModel().buttons &= ~ButtonBit(event.button.button);
+        PointerModel().Release(ButtonBit(event.button.button));
         break;
       case SDL_KEYDOWN:
         Key(event.key.keysym);

@@ -55,6 +55,15 @@ TEST_F(MouseTest, ChordsAndTheMiddleButtonReadAsNone) {
   EXPECT_EQ(buttons, (std::vector<std::int16_t>{1, 1, 0, 0, 2, 2, 0, 0}));
 }
 
+// A tap whose press and release come between two reads is still a click.
+TEST_F(MouseTest, AQuickTapIsReadAsDownOnce) {
+  std::vector<std::int16_t> buttons;
+  WithMouse("wait 2\ndown right\nup right\n", [&] {
+    for (int i = 0; i < 3; ++i) buttons.push_back(Read().buttons);
+  });
+  EXPECT_EQ(buttons, (std::vector<std::int16_t>{2, 0, 0}));
+}
+
 TEST_F(MouseTest, ShowMouseLatchesRawButtonsOnlyWhenTheLatchIsClear) {
   std::vector<int> latch;
   WithMouse("down middle\n", [&] {
