@@ -77,7 +77,7 @@ void MarkBarForRedraw(int colour) {
 void ResetBars() {
   for (auto& bar : Bars) bar.Top = kUndrawn;
 }
-void ShowCandidateProgress(int) {}
+void DrawCandidateProgress(int) {}
 void ShowSearchPanel() {}
 void CheckInterrupt() {}
 void FinishComputerMove() {}

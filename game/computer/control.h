@@ -16,7 +16,9 @@ void DrawBar(int colour, int value);
 void MarkBarForRedraw(int colour);
 void ResetBars();  // all three marked for redraw
 
-void ShowCandidateProgress(int n);
+// The green bar of the candidates collected so far; the move search hands
+// it to the pattern search as its progress hook (SetCandidateProgress).
+void DrawCandidateProgress(int n);
 void ShowSearchPanel();
 void CheckInterrupt();
 void FinishComputerMove();
