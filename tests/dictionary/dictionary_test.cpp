@@ -239,8 +239,8 @@ TEST_F(DictionaryTest, BuiltDictionaryHoldsTheNormalisedList) {
     if (auto word = NormalizeWord(line)) expected.insert(*word);
   }
   ASSERT_GT(expected.size(), 250000u);
-  auto file = TBitFile::Init(dicttest::DosPath(testsupport::BinaryDir() / "game" / "lexikulo.bit"),
-                             0, true);
+  auto file = TBitFile::Init(
+      dicttest::DosPath(testsupport::BinaryDir() / "gamedir" / "lexikulo.bit"), 0, true);
   ASSERT_NE(file, nullptr);
   UseDictionary(std::move(file));
   std::set<std::string> listed;
