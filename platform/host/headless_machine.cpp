@@ -82,7 +82,6 @@ class THeadlessMachine final : public TMachine {
   }
   ~THeadlessMachine() override { dos::SetClockSource({}); }
 
-  bool Headless() const override { return true; }
   void PollInput(TPoll) override { AdvanceTo(now_ + 1); }
   void Pump() override { AdvanceTo(now_); }
 

@@ -151,6 +151,27 @@ void InstallDisplayBackend() {
   });
 }
 
+// The headless machine's configuration as the environment gives it (the
+// script read from LEXIKULO_INPUT); a script that cannot be read ends the
+// program (exit code 2).
+THeadlessConfig HeadlessConfigFromEnvironment() {
+  THeadlessConfig config;
+  std::string input = Env("LEXIKULO_INPUT");
+  if (!input.empty()) {
+    std::ifstream file(input, std::ios::binary);
+    if (!file.is_open()) internal::Fail(2, "cannot read the input script " + input);
+    std::ostringstream text;
+    text << file.rdbuf();
+    config.script = text.str();
+    config.script_name = input;
+  }
+  if (!Env("LEXIKULO_CLOCK").empty()) config.clock = Env("LEXIKULO_CLOCK");
+  if (!Env("LEXIKULO_DATE").empty()) config.date = Env("LEXIKULO_DATE");
+  config.mouse = Env("LEXIKULO_NOMOUSE") != "1";
+  config.sound_log = Env("LEXIKULO_SOUND_LOG");
+  return config;
+}
+
 // Brings a machine up on power-on state (no machine ran, or Shutdown reset
 // everything).
 void Launch(std::unique_ptr<TMachine> machine, bool mouse, const std::string& sound_log) {
@@ -191,28 +212,6 @@ void Shutdown() {
   internal::PointerModel() = {};
   internal::Keys().Clear();
   for (void (*hook)() : ResetHooks()) hook();
-}
-
-THeadlessConfig HeadlessConfigFromEnvironment() {
-  THeadlessConfig config;
-  std::string input = Env("LEXIKULO_INPUT");
-  if (!input.empty()) {
-    std::ifstream file(input, std::ios::binary);
-    if (!file.is_open()) internal::Fail(2, "cannot read the input script " + input);
-    std::ostringstream text;
-    text << file.rdbuf();
-    config.script = text.str();
-    config.script_name = input;
-  }
-  if (!Env("LEXIKULO_CLOCK").empty()) config.clock = Env("LEXIKULO_CLOCK");
-  if (!Env("LEXIKULO_DATE").empty()) config.date = Env("LEXIKULO_DATE");
-  config.mouse = Env("LEXIKULO_NOMOUSE") != "1";
-  config.sound_log = Env("LEXIKULO_SOUND_LOG");
-  return config;
-}
-
-bool IsHeadless() {
-  return Machine().Headless();
 }
 
 bool AddResetHook(void (*hook)()) {

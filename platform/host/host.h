@@ -61,13 +61,6 @@ void StartHeadless(const THeadlessConfig& config);
 // starts a new one. Used by tests between cases.
 void Shutdown();
 
-// The headless machine's configuration as the environment gives it (the
-// script read from LEXIKULO_INPUT). A file that cannot be read ends the
-// program with exit code 2. Used by Start.
-THeadlessConfig HeadlessConfigFromEnvironment();
-
-bool IsHeadless();
-
 // Registers a function that puts a layer back into its power-on state; the
 // hooks run whenever a machine is started or shut down. Layers register from
 // a static initialiser. Used by the mouse and keyboard layers.

@@ -19,7 +19,6 @@ namespace host::internal {
 class TMachine {
  public:
   virtual ~TMachine() = default;
-  virtual bool Headless() const = 0;
   virtual void PollInput(TPoll kind) = 0;
   // Takes in the input that has arrived, without counting as a poll.
   virtual void Pump() = 0;

@@ -113,8 +113,6 @@ class TSdlMachine final : public TMachine {
     SDL_Quit();  // harmless when nothing was started
   }
 
-  bool Headless() const override { return false; }
-
   void PollInput(TPoll kind) override {
     std::uint64_t now = Now();
     if (kind == TPoll::kChecking) {

@@ -185,7 +185,12 @@ void RestoreOnSignal(int signal_number) {
 }
 
 void EnterRawMode() {
-  if (g_raw || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) return;
+  // A program in the background may not change the terminal (and would be
+  // stopped for trying); it reads what the terminal gives as it is.
+  if (g_raw || !isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp() ||
+      tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) {
+    return;
+  }
   struct termios raw = g_saved_mode;
   // Output processing stays on, so that the console's line ends still work.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);

@@ -2,8 +2,8 @@
 // test's own, its window read back with xwd and driven with xdotool. The
 // picture must be the program's screen scaled by two, the hand pointer drawn
 // with its masks where X put the pointer, and a left click must reach the
-// speaker (seen in the sound log), and a right click or closing the window
-// end the program cleanly.
+// speaker (seen in the sound log), and Esc, a right click or closing the
+// window end the program cleanly.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 // An X window dump (the XWD format of xwd): a header of big-endian 32-bit
 // fields, the window name, a colour map, then the rows of pixels.
 struct TXwd {
-  int width = 0, height = 0;
+  int width = 0, height = 0, window_width = 0;
   std::vector<std::uint8_t> data;
   std::size_t pixels_at = 0, bytes_per_line = 0, bytes_per_pixel = 0;
   bool msb_first = false;
@@ -40,16 +40,22 @@ struct TXwd {
     std::size_t header = field(0);
     width = static_cast<int>(field(4));
     height = static_cast<int>(field(5));
+    window_width = static_cast<int>(field(20));
     msb_first = field(7) != 0;
     bytes_per_pixel = field(11) / 8;
     bytes_per_line = field(12);
     masks = {field(14), field(15), field(16)};
     pixels_at = header + 12 * static_cast<std::size_t>(field(19));
-    return bytes_per_pixel >= 3 && bytes_per_pixel <= 4 &&
-           pixels_at + bytes_per_line * static_cast<std::size_t>(height) <= data.size();
+    bool whole = bytes_per_pixel >= 3 && bytes_per_pixel <= 4 && width > 0 && height > 0 &&
+                 bytes_per_line >= bytes_per_pixel * static_cast<std::size_t>(width) &&
+                 pixels_at + bytes_per_line * static_cast<std::size_t>(height) <= data.size();
+    if (!whole) width = height = window_width = 0;
+    return whole;
   }
 
+  // 0xFFFFFFFF, which no pixel is, outside the picture.
   std::uint32_t Rgb(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
     const std::uint8_t* p = data.data() + pixels_at + bytes_per_line * static_cast<std::size_t>(y) +
                             bytes_per_pixel * static_cast<std::size_t>(x);
     std::uint32_t value = 0;
@@ -106,6 +112,24 @@ class WindowTest : public testing::Test {
     return xwd;
   }
 
+  // Puts the X pointer at (250, 250) of the screen and waits until the
+  // window shows the faded bar and the hand there: the demo is then waiting
+  // for clicks.
+  TXwd AwaitPointer(const std::string& window) {
+    TXwd xwd;
+    if (X("xdotool mousemove --window " + window + " 500 500") != 0) return xwd;
+    auto settled = [&] {
+      xwd = Capture(window);
+      return xwd.width == 1280 && xwd.height == 960 && xwd.Rgb(2 * 170, 2 * 300) == 0x00FF00 &&
+             xwd.Rgb(2 * 249, 2 * 254) == 0xFFFFFF;
+    };
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         !settled() && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(100ms);
+    }
+    return xwd;
+  }
+
   TXvfb xvfb_;
   std::filesystem::path log_ = ScratchDir() / "sound.log";
   std::unique_ptr<TChild> demo_;
@@ -132,19 +156,7 @@ TEST_F(WindowTest, TheLayerDemoShowsItsScreenAndAnswersClicks) {
   ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
   std::string window = StartDemo();
   ASSERT_FALSE(window.empty()) << "no window appeared";
-  ASSERT_EQ(X("xdotool mousemove --window " + window + " 500 500"), 0);
-
-  // The fade and the pointer take a moment to be shown.
-  TXwd xwd;
-  auto settled = [&] {
-    xwd = Capture(window);
-    return xwd.width == 1280 && xwd.height == 960 && xwd.Rgb(2 * 170, 2 * 300) == 0x00FF00 &&
-           xwd.Rgb(2 * 249, 2 * 254) == 0xFFFFFF;
-  };
-  for (auto deadline = std::chrono::steady_clock::now() + 30s;
-       !settled() && std::chrono::steady_clock::now() < deadline;) {
-    std::this_thread::sleep_for(100ms);
-  }
+  TXwd xwd = AwaitPointer(window);
   ASSERT_EQ(xwd.width, 1280);
   ASSERT_EQ(xwd.height, 960);
   for (const TExpected& e : kPixels) {
@@ -154,6 +166,28 @@ TEST_F(WindowTest, TheLayerDemoShowsItsScreenAndAnswersClicks) {
       }
     }
   }
+
+  // A larger window letterboxes the picture, still scaled by two, and the
+  // pointer follows the picture's place in it.
+  constexpr int kLeft = (1400 - 1280) / 2, kTop = (1000 - 960) / 2;
+  ASSERT_EQ(X("xdotool windowsize " + window + " 1400 1000"), 0);
+  ASSERT_EQ(X("xdotool mousemove --window " + window + " " + std::to_string(kLeft + 500) + " " +
+              std::to_string(kTop + 500)),
+            0);
+  auto letterboxed = [&] {
+    xwd = Capture(window);
+    return xwd.window_width == 1400 && xwd.Rgb(kLeft + 2 * 249, kTop + 2 * 254) == 0xFFFFFF;
+  };
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       !letterboxed() && std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(xwd.window_width, 1400);
+  for (const TExpected& e : kPixels) {
+    EXPECT_EQ(xwd.Rgb(kLeft + 2 * e.x, kTop + 2 * e.y), e.rgb) << e.x << "," << e.y;
+  }
+  EXPECT_EQ(xwd.Rgb(kLeft / 2, 500), 0x000000u);  // the bands beside the picture
+  EXPECT_EQ(xwd.Rgb(1400 - kLeft / 2, 500), 0x000000u);
 
   ASSERT_EQ(X("xdotool click 1"), 0);
   std::string sound;
@@ -165,6 +199,15 @@ TEST_F(WindowTest, TheLayerDemoShowsItsScreenAndAnswersClicks) {
   EXPECT_NE(sound.find(" 440\n"), std::string::npos) << sound;
   EXPECT_NE(sound.find(" 0\n"), std::string::npos) << sound;
 
+  ASSERT_EQ(X("xdotool key Escape"), 0);
+  EXPECT_EQ(demo_->Wait(30s), 0);
+}
+
+TEST_F(WindowTest, ARightClickEndsTheProgram) {
+  ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
+  std::string window = StartDemo();
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  AwaitPointer(window);
   ASSERT_EQ(X("xdotool click 3"), 0);
   EXPECT_EQ(demo_->Wait(30s), 0);
 }
