@@ -52,8 +52,8 @@ struct THeadlessConfig {
 
 // Replaces any running machine by a fresh headless one (virtual time 0, an
 // empty keyboard buffer, every layer back to its power-on state). A script,
-// clock or date that does not parse ends the program with exit code 2. Used by
-// Start and by tests.
+// clock or date that does not parse ends the program with exit code 2 (an
+// unknown script line is named on stderr). Used by tests and RunHeadless.
 void StartHeadless(const THeadlessConfig& config);
 
 // Ends the running machine (closing the graphics mode and its window) and
@@ -62,8 +62,9 @@ void StartHeadless(const THeadlessConfig& config);
 void Shutdown();
 
 // Registers a function that puts a layer back into its power-on state; the
-// hooks run whenever a machine is started or shut down. Layers register from
-// a static initialiser. Used by the mouse and keyboard layers.
+// hooks run whenever a machine is replaced or shut down (StartHeadless,
+// Shutdown). Layers register from a static initialiser. Used by the mouse
+// and keyboard layers.
 bool AddResetHook(void (*hook)());
 
 // ---- Input polls ----
@@ -75,7 +76,7 @@ enum class TPoll {
 
 // One input poll: takes in the host's input events (and, on the headless
 // machine, advances virtual time by 1 ms and applies the script). Used by
-// the mouse driver and the keyboard.
+// the mouse unit and the keyboard.
 void PollInput(TPoll kind);
 
 // ---- Pointer (the mouse hardware and the interrupt side of the driver) ----

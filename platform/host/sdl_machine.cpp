@@ -139,10 +139,13 @@ class TSdlMachine final : public TMachine {
     }
   }
 
+  // Even Delay(0) services, so that drawing between short waits is shown.
   void Delay(unsigned ms) override {
     ++activity_;
     std::uint64_t deadline = Now() + std::uint64_t{ms} * 1000;
-    while (Now() < deadline) WaitForInput(deadline);
+    do {
+      WaitForInput(deadline);
+    } while (Now() < deadline);
   }
 
   std::uint64_t Milliseconds() override { return Now() / 1000; }
