@@ -153,10 +153,22 @@ TEST(GameProgram, PagesTheDocumentationThenAsks) {
   EXPECT_EQ(out.rfind("Spielen j/n"), out.size() - 11);
 }
 
-TEST(GameProgram, StartsAndClosesDown) {
+TEST(GameProgram, StartsIntoTheBoard) {
   auto dir = testing::MakeGameDir("play");
-  EXPECT_EQ(testing::RunGame(dir, "wait 6000\nshot board.png\nclick 200 200 right\n"), 0);
+  EXPECT_EQ(testing::RunGame(dir, "wait 6000\nshot board.png\nquit\n"), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "board.png"));
+}
+
+TEST(GameProgram, ReportsAMissingDisplay) {
+  auto dir = testing::MakeGameDir("nodisplay");
+  std::string command = "cd '" + dir.string() +
+                        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                        "LEXIKULO_VIDEO=sdl '" +
+                        testing::GameProgram().string() + "'";
+  EXPECT_EQ(testsupport::RunCommand(command, dir / "stdout.txt", dir / "stderr.txt"), 0);
+  std::string out = testsupport::ReadText(dir / "stdout.txt");
+  EXPECT_NE(out.find("Graphiktreiber-Installations-Fehler: "), std::string::npos) << out;
+  EXPECT_NE(out.find("Kein grafikf\xC3\xA4higer Adapter vorhanden"), std::string::npos) << out;
 }
 
 TEST(GameProgram, WithoutAMouseAKeyEndsTheGame) {
