@@ -1,12 +1,29 @@
-// The control around the move search (to be built).
+// The control around the move search: the thinking bars, the panel while
+// the computer thinks, the interruption check, the end of a computer move,
+// the demonstration and its swap file.
 #include "game/computer/control.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/computer/movesearch.h"
+#include "game/core/rack.h"
+#include "game/core/state.h"
+#include "game/dictionary/dictionary.h"
+#include "game/ui/board.h"
+#include "game/ui/buttons.h"
+#include "game/ui/menus.h"
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/mouse/mouse.h"
 
 namespace lexikulo {
+
+bool Abort = false;
+bool SearchScreen = true;
+
 namespace {
 
 constexpr int kUndrawn = 383;  // the bar has not been drawn since it was marked
@@ -33,7 +50,7 @@ void Fill(int x1, int y1, int x2, int y2, int colour) {
 
 void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
-  if (bar == nullptr) return;
+  if (bar == nullptr || !SearchScreen) return;
   value = std::clamp(value, 0, 200);
   mouse::HideMouse();
   graph::TFillSettings fill;
@@ -77,14 +94,339 @@ void MarkBarForRedraw(int colour) {
 void ResetBars() {
   for (auto& bar : Bars) bar.Top = kUndrawn;
 }
-void DrawCandidateProgress(int) {}
-void ShowSearchPanel() {}
-void CheckInterrupt() {}
-void FinishComputerMove() {}
-void RestartDemonstrationGame() {}
-void RunDemonstration() {}
+
+// ---- The candidates' bar ----
+
+void DrawCandidateProgress(int n) {
+  if (Work.HintMode || Game.Board[8][8] == kEmptySquare) {
+    DrawBar(2, static_cast<int>(std::lround(203.0 * n / 200)));
+    return;
+  }
+  const int depth = std::max<int>(Settings.SearchDepth, 1);
+  const int step = 200 / depth;
+  if (depth < 50 && n > 0) {  // a small animation per candidate
+    int v = (n - 1) * step;
+    do {
+      v += 4;
+      DrawBar(2, v);
+    } while (v < step * n);
+  } else {
+    DrawBar(2, 203 * n / depth);
+  }
+}
+
+// ---- The panel during the search ----
+
+namespace {
+
+void NoMouseNotices() {
+  Work.ComputerMoving = false;
+  Work.QuietMode = false;
+  Work.HintMode = false;
+  Button(26, 1, 450, 26, 4, "Dieses Spiel funktioniert leider nur mit Maus");
+  Button(26, 452, 450, 480, 4, "Drücken sie eine beliebige Taste um abzubrechen"_cp437);
+}
+
+}  // namespace
+
+void ShowSearchPanel() {
+  keyboard::FlushKeyboard();
+  mouse::MouseLatch = 0;
+  if (!mouse::MousePresent()) {
+    NoMouseNotices();
+    return;
+  }
+  Button(500, 400, 580, 420, 0, "WEITER");
+  if (Work.HintMode) {
+    Button(500, 130, 580, 150, 0, "Demo ");
+    Button(500, 90, 580, 110, 2, "Hilfe ");
+    Button(500, 10, 580, 30, 0, "Statistik");
+  } else if (!Work.QuietMode && !Work.ComputerMoving) {  // the first move of a demonstration
+    Button(500, 90, 580, 110, 0, "Hilfe ");
+    Button(500, 130, 580, 150, 2, "Demo ");
+    Button(500, 10, 580, 30, 6, "Statistik");
+    Button(500, 50, 580, 70, 6, "Demostop");
+  } else if (Work.QuietMode && Work.ComputerMoving) {
+    Button(500, 130, 580, 150, 0, "Demo ");
+    Button(500, 90, 580, 110, 0, "Hilfe ");
+    Button(500, 10, 580, 30, 0, "Statistik");
+    Button(500, 50, 580, 70, 6, "Stop");
+  }
+}
+
+// ---- The swap file ----
+
+namespace {
+
+// Where the running demonstration wrote its swap file. The restore reads
+// that file and no other, so that a stale swap file elsewhere can never
+// come back as the game.
+std::string SwapPath;
+
+// Exchanges of the running demonstration (see FinishComputerMove).
+int DemonstrationExchanges = 0;
+bool DemonstrationRunning = false;
+
+bool WriteSwapFile() {
+  const TGameImage image = SerializeGameState(Game);
+  for (const std::string& path : {std::string(kSwapName), FindSwapPath()}) {
+    if (!path.empty() && dos::WriteWholeFile(path, image.data(), image.size()) == dos::kOk) {
+      SwapPath = path;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The game cannot be restored: the program ends.
+[[noreturn]] void SwapFileLost() {
+  Message("Fehler an Auslagerungsdatei ! ");
+  keyboard::ReadKey();
+  CloseDictionary();
+  dos::Halt(0);
+}
+
+// The game as it was when the demonstration started; the file is deleted.
+// An image that is no sound game (the file was changed meanwhile) is lost
+// like a missing file: playing on it could break the game.
+void RestoreSwappedGame() {
+  dos::TFile file;
+  if (SwapPath.empty() || file.Open(SwapPath, dos::OpenMode::kRead) != dos::kOk) SwapFileLost();
+  TGameImage image;
+  std::size_t done = 0;
+  dos::Check(file.Read(image.data(), image.size(), done));
+  if (done < image.size()) dos::RunTimeError(dos::kDiskReadError);
+  dos::Check(file.Close());
+  TGameState restored;
+  DeserializeGameState(image.data(), restored);
+  if (!ImageIsSound(restored)) SwapFileLost();
+  dos::Check(dos::Erase(SwapPath));
+  Game = restored;
+}
+
+std::string ValueOf(const std::string& entry) {
+  const std::size_t equals = entry.find('=');
+  return equals == std::string::npos ? std::string() : entry.substr(equals + 1);
+}
+
+}  // namespace
+
 std::string FindSwapPath() {
-  return "";
+  std::string path;
+  for (const std::string& entry : dos::EnvStrings()) {
+    const std::string value = ValueOf(entry);
+    if (entry.starts_with("COMSPEC")) {
+      path = value.substr(0, 2) + std::string(kSwapName);
+    } else if (entry.starts_with("TEMP") || entry.starts_with("TMP")) {
+      path = value + "\\" + std::string(kSwapName);
+    }
+  }
+  path.erase(0, path.find_first_not_of(' '));
+  return path;
+}
+
+// ---- The interruption ----
+
+namespace {
+
+bool OnStop(int y) {
+  return 50 <= y && y <= 70;
+}
+
+void PressStop() {
+  Button(500, 50, 580, 70, 6, "Stop", true);
+  Abort = false;
+  if (Work.ComputerMoving) {  // the game ends, the move in progress abandoned
+    Work.BagEmpty = true;
+    Work.GameOver = true;
+    Work.QuietMode = false;
+    FinishComputerMove();
+    Work.BagEmpty = true;
+    Work.GameOver = true;
+    Abort = true;
+  } else {
+    mouse::MouseLatch = 2;
+  }
+  if (Work.HintMode) {
+    Work.HintMode = false;
+    Abort = true;
+  }
+}
+
+// A demonstration stopped (the game restored) or a hint stopped (Abort is
+// then set and nothing is restored).
+void EndDemonstrationOrHint() {
+  if (!Abort) RestoreSwappedGame();
+  RedrawBoard();
+  Fill(495, 179, 640, 383, 0);
+  for (int s = 1; s <= kRackSlots; ++s) {
+    if (Game.RackFilled[s]) DrawRackTile(s);
+  }
+  Work.BagEmpty = TilesInBag() == 0;
+  if (Work.BagEmpty) Work.SavedRackFilled = Game.RackFilled;
+  Button(500, 400, 580, 420, 6, "WEITER");
+  Fill(27, 451, 453, 480, 0);
+  DrawLegend();
+  Work.QuietMode = false;
+  FinishComputerMove();
+  Abort = true;
+}
+
+}  // namespace
+
+// With a mouse, waiting keys are dropped and stop nothing; without one a
+// key ends the program, so a key never reaches the demonstration's stop.
+void CheckInterrupt() {
+  if (mouse::MouseLatch == 1) ReadMouseState();
+  if (mouse::MousePresent()) {
+    keyboard::FlushKeyboard();
+  } else if (keyboard::KeyPressed()) {
+    graph::CloseGraph();
+    CloseDictionary();
+    dos::Halt(0);
+  }
+  if (mouse::MouseLatch <= 1 && Work.MouseX > 500 && Work.MouseX < 580) {
+    if (OnStop(Work.MouseY)) {
+      PressStop();
+    } else if (10 <= Work.MouseY && Work.MouseY <= 30 && !Work.HintMode && !Work.ComputerMoving) {
+      Button(500, 10, 580, 30, 6, "Statistik", true);
+      OpenPanel(kStatisticsPanel);
+    }
+  }
+  if (mouse::MouseLatch == 2 && !Work.HintMode && !Work.ComputerMoving) EndDemonstrationOrHint();
+  mouse::MouseLatch = 0;
+}
+
+// ---- The end of a move ----
+
+namespace {
+
+void CommitLaidTiles() {
+  const int count = std::min<int>(Work.LaidCount, kRackSlots);
+  for (int i = 1; i <= count; ++i) {
+    const int x = Game.LaidX[i], y = Game.LaidY[i];
+    if (x < 1 || x > kBoardSize || y < 1 || y > kBoardSize) continue;
+    Game.Committed[x][y] = Game.Rack[i] != 0 ? Game.Rack[i] : 1;  // any nonzero byte
+    DrawTileMarks(x, y, true);
+  }
+  Game.LaidX.fill(0);
+  Game.LaidY.fill(0);
+}
+
+// A demonstration may exchange again while its exchanges stay below the
+// tiles left in the bag; the count starts over after 10.
+void AllowDemonstrationExchange() {
+  if (DemonstrationExchanges > 10) DemonstrationExchanges = 0;
+  if (!Work.ExchangeAllowed) ++DemonstrationExchanges;
+  if (DemonstrationExchanges < TilesInBag()) Work.ExchangeAllowed = true;
+}
+
+bool StopPending() {
+  return mouse::MouseLatch == 1 && Work.MouseX > 500 && Work.MouseX < 580 && OnStop(Work.MouseY);
+}
+
+void RefillRack() {
+  if (!Work.BagEmpty) {
+    for (int s = 1; s <= kRackSlots; ++s) {
+      if (!Game.RackFilled[s]) RefillRackSlot(s);
+      Work.SavedRackFilled[s] = Game.RackFilled[s];
+      Work.SavedRack[s] = Game.Rack[s];
+    }
+    return;
+  }
+  SaveRackSnapshot();
+  const bool rackEmpty = std::none_of(Game.RackFilled.begin() + 1, Game.RackFilled.end(),
+                                      [](std::uint8_t filled) { return filled != 0; });
+  if (rackEmpty || (Work.ComputerMoving && StopPending())) Work.GameOver = true;
+}
+
+void RestorePanel() {
+  Button(500, 10, 580, 30, 6, "Statistik");
+  Button(500, 130, 580, 150, 6, "Demo ");
+  Button(500, 50, 580, 70, 6, "Stop");
+  DrawPlayerButton();
+  Button(500, 90, 580, 110, IsComputer(Game.CurrentPlayer) ? 0 : 6, "Hilfe");
+  Button(500, 400, 580, 420, 6, "WEITER", true);
+  DrawLegend();
+}
+
+}  // namespace
+
+void FinishComputerMove() {
+  if (Work.LaidCount < 2 && Game.Committed[8][8] == 0) Game.Board[8][8] = kEmptySquare;
+  if (Work.HintMode) {
+    RedrawBoard();  // an accepted proposal stays as laid tiles
+    Button(500, 130, 580, 150, 6, "Demo ");
+    Button(500, 90, 580, 110, 6, "Hilfe ");
+    Button(500, 10, 580, 30, 6, "Statistik");
+    Button(500, 400, 580, 420, 6, "WEITER");
+  } else {
+    CommitLaidTiles();
+    if (Work.ComputerMoving) {
+      Work.ExchangeAllowed = true;
+    } else if (DemonstrationRunning) {
+      AllowDemonstrationExchange();
+    }
+    Work.LaidCount = 0;
+    Fill(550, 179, 640, 382, 0);
+    RefillRack();
+  }
+  if (!(Work.QuietMode && !IsComputer(Game.CurrentPlayer))) RestorePanel();
+  Work.HintMode = false;
+  Fill(550, 178, 640, 383, 0);
+}
+
+// ---- The demonstration ----
+
+void RestartDemonstrationGame() {
+  if (!Work.BagEmpty || Work.ComputerMoving || Work.HintMode) return;
+  for (int n = 1; n <= kTileCount; ++n) Game.InBag[n] = 1;
+  for (auto& entry : Game.WordLog) entry.Word.Assign("");
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      Game.Board[x][y] = kEmptySquare;
+      Game.Committed[x][y] = 0;
+      DrawSquare(x, y);
+    }
+  }
+  for (int s = 1; s <= kRackSlots; ++s) RefillRackSlot(s);
+  Button(500, 400, 580, 420, 0, "WEITER");
+  Game.Scores[1] = 0;
+  Work.BagEmpty = false;
+}
+
+// Tiles laid but not submitted would be neither on the rack nor committed
+// while the demonstration plays, and would be committed unscored when it
+// ends; so, as for the hint, the demonstration starts only without them.
+// The exchange already used (or not) in this turn is the player's again
+// afterwards.
+void RunDemonstration() {
+  Button(500, 130, 580, 150, 6, "Demo", true);
+  if (Work.LaidCount > 0) {
+    Message("Sie haben schon Buchstaben gelegt !");
+    return;
+  }
+  if (dos::DiskFree(0) < 28000) {
+    Message("Nicht genug Speicherplatz vorhanden !");
+    return;
+  }
+  if (!WriteSwapFile()) {
+    Message("Auslagerungsdatei kann nicht erstellt werden !");
+    return;
+  }
+  const bool exchangeAllowed = Work.ExchangeAllowed;
+  for (int s = 1; s <= kRackSlots; ++s) RefillRackSlot(s);  // the swap file holds the old ones
+  Game.Scores[1] = 0;
+  DemonstrationExchanges = 0;
+  DemonstrationRunning = true;
+  Work.QuietMode = false;
+  do ComputerMove();
+  while (Work.QuietMode);
+  DemonstrationRunning = false;
+  SwapPath.clear();
+  Work.QuietMode = false;
+  Work.TurnDone = false;
+  Work.ExchangeAllowed = exchangeAllowed;
 }
 
 }  // namespace lexikulo

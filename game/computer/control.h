@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lexikulo {
 
@@ -19,16 +20,42 @@ void ResetBars();  // all three marked for redraw
 // The green bar of the candidates collected so far; the move search hands
 // it to the pattern search as its progress hook (SetCandidateProgress).
 void DrawCandidateProgress(int n);
+
+// The side panel at the start of every search: which buttons are live for
+// a computer player, a hint or a demonstration; without a mouse, the two
+// notices (and the search then runs as a demonstration move).
 void ShowSearchPanel();
+
+// The move search calls it when a click is latched or, while no computer
+// player moves, a key is waiting: "Stop", "Demostop", "Statistik" and the
+// right click that ends a demonstration. Sets Abort when it has finished
+// the move itself.
 void CheckInterrupt();
+
+// Ends every computer move, hint and demonstration move: commits the laid
+// tiles, refills the rack, tests for the end of the game, restores the panel.
 void FinishComputerMove();
+
+// At the start of every pass: a demonstration whose bag ran empty (or that
+// was stuck) begins a new game on the spot.
 void RestartDemonstrationGame();
 
 // The "Demo" button: the game saved to the swap file, the computer playing
 // on for the human player until stopped, the game restored.
 void RunDemonstration();
 
-// The swap file's fallback place from the environment; empty when none.
+// The swap file's name, and its fallback place from the environment (the
+// last COMSPEC, TEMP or TMP string decides); empty when there is none.
+constexpr std::string_view kSwapName = "lexikulo.$$$";
 std::string FindSwapPath();
+
+// Set by CheckInterrupt when the interruption has finished the move; the
+// search then returns at once. Cleared by the search at every pass.
+extern bool Abort;
+
+// Whether the thinking bars are drawn (by the search and the scoring). The
+// game always draws them; the engine tool and the benchmark, which want no
+// screen, switch them off. Nothing the search decides depends on them.
+extern bool SearchScreen;
 
 }  // namespace lexikulo
