@@ -11,11 +11,15 @@ namespace lexikulo::testing {
 namespace fs = std::filesystem;
 
 void FreshMachine(const std::string& script) {
+  host::THeadlessConfig config;
+  config.script = script;
+  FreshMachine(config);
+}
+
+void FreshMachine(const host::THeadlessConfig& config) {
   host::Shutdown();
   ResetAllState();
   CurrentPalette = GamePalette;
-  host::THeadlessConfig config;
-  config.script = script;
   host::StartHeadless(config);
   mouse::MouseInit();
 }

@@ -18,6 +18,7 @@ namespace lexikulo::testing {
 // Resets the game's state and starts a headless machine with `script`
 // (graphics not yet on).
 void FreshMachine(const std::string& script = "");
+void FreshMachine(const host::THeadlessConfig& config);  // with a sound log, a hook
 
 // Registers the driver and fonts and switches to graphics, as start-up does.
 void EnterGraphics();

@@ -1,0 +1,202 @@
+// Move scoring: a rejected move's tiles back on the rack (with the bag
+// empty, exactly the slots filled at the start of the turn), the total with
+// the seven-tile bonus as a byte, the word log and its limit, the quiet
+// trial, the move-value bar and the fanfare.
+#include "game/core/scoring.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "game/core/rack.h"
+#include "game/core/state.h"
+#include "game/core/tileset.h"
+#include "platform/graph/graph.h"
+#include "tests/game/game_fixture.h"
+#include "tests/game/play_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace lexikulo {
+namespace {
+using testing::EntryColour;
+using testing::PixelAt;
+using testing::Place;
+using testing::TPlace;
+
+constexpr TPlace C = TPlace::kCommitted, L = TPlace::kLaid;
+constexpr bool kAcross = false, kDown = true;
+
+std::filesystem::path SoundLog() {
+  return testsupport::ScratchDir() / "sound.log";
+}
+
+class ScoreMoveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(SoundLog());
+    host::THeadlessConfig config;
+    config.sound_log = SoundLog().string();
+    testing::FreshMachine(config);
+    testing::EnterGraphics();
+    testing::UseWords({"HALLO", "BERATEN", "ALT", "SEIL", "QUAXYJEN", "XYLOM", "QYMX"});
+    Game.PlayerCount = 2;
+    NewMove();
+  }
+  void TearDown() override { host::Shutdown(); }
+
+  // An empty board with player 2, who has 100 points, to move.
+  void NewMove() {
+    testing::EmptyBoard();
+    Game.CurrentPlayer = 2;
+    Game.Scores[2] = 100;
+  }
+
+  // Lays the tile of rack slot `slot` on (x, y), as a drag from the rack does.
+  void LayFromSlot(int slot, int x, int y) {
+    Game.Board[x][y] = TileLetter(Game.Rack[slot]);
+    Game.RackFilled[slot] = 0;
+    ++Work.LaidCount;
+    Game.LaidX[Work.LaidCount] = static_cast<std::uint8_t>(x);
+    Game.LaidY[Work.LaidCount] = static_cast<std::uint8_t>(y);
+    graph::SetFillStyle(graph::SolidFill, 0);
+    graph::Bar(497, 144 + 30 * slot, 550, 172 + 30 * slot);
+  }
+
+  // How often a tone of `hz` was started.
+  int Tones(int hz) {
+    std::istringstream log(testsupport::ReadText(SoundLog()));
+    int ms = 0, tone = 0, count = 0;
+    while (log >> ms >> tone) count += tone == hz;
+    return count;
+  }
+};
+
+TEST_F(ScoreMoveTest, ARejectedMoveGoesBackToItsSlots) {
+  for (bool computer : {false, true}) {
+    SCOPED_TRACE(computer ? "computer" : "human");
+    NewMove();
+    testing::SetRack("BERATEN");
+    Work.QuietMode = true;  // no message to click away
+    Work.ComputerMoving = computer;
+    LayFromSlot(2, 8, 8);   // E
+    LayFromSlot(5, 10, 8);  // T, with a gap
+    ScoreMove();
+    EXPECT_TRUE(Work.MoveRejected);
+    EXPECT_EQ(Work.LaidCount, 0);
+    EXPECT_EQ(Game.Board[8][8], ' ');
+    EXPECT_EQ(Game.Board[10][8], ' ');
+    EXPECT_EQ(Game.LaidX[1] + Game.LaidX[2] + Game.LaidY[1] + Game.LaidY[2], 0);
+    for (int s = 1; s <= kRackSlots; ++s) EXPECT_EQ(Game.RackFilled[s], 1) << s;
+    EXPECT_EQ(Game.Scores[2], 100);
+    EXPECT_TRUE(Game.WordLog[1].Word.Empty());
+    EXPECT_TRUE(testing::GameIsConsistent());
+    // The tile face is drawn again for a human; a computer's trial leaves the screen.
+    EXPECT_EQ(PixelAt(504, 150 + 30 * 5 + 19) == EntryColour(14), !computer);
+  }
+}
+
+TEST_F(ScoreMoveTest, WithTheBagEmptyARejectedMoveRestoresTheTurnsRack) {
+  testing::SetRack("BERA");  // the bag ran empty: slots 5 to 7 stayed empty
+  for (int n = 1; n <= kTileCount; ++n) Game.InBag[n] = 0;
+  Work.BagEmpty = Work.QuietMode = true;
+  SaveRackSnapshot();
+  LayFromSlot(1, 8, 8);
+  LayFromSlot(3, 10, 8);
+  ScoreMove();
+  EXPECT_TRUE(Work.MoveRejected);
+  const std::array<std::uint8_t, 8> expected = {0, 1, 1, 1, 1, 0, 0, 0};
+  EXPECT_EQ(Game.RackFilled, expected);
+}
+
+TEST_F(ScoreMoveTest, AValidMoveIsBookedWithItsWords) {
+  Place(8, 8, kDown, "HAUS", C);
+  Place(9, 11, kAcross, "EI", C);
+  Place(11, 10, kDown, "ALT", L);
+  Game.WordLog[1].Word.Assign("HAUS");
+  ScoreMove();
+  EXPECT_FALSE(Work.MoveRejected);
+  EXPECT_EQ(Game.Scores[2], 118);  // ALT 8 and SEIL 10
+  // Only the words that scored, behind the words already logged.
+  EXPECT_EQ(Game.WordLog[2].Word, "ALT");
+  EXPECT_EQ(Game.WordLog[2].Player, 2);
+  EXPECT_EQ(Game.WordLog[2].Points, 8);
+  EXPECT_EQ(Game.WordLog[3].Word, "SEIL");
+  EXPECT_EQ(Game.WordLog[3].Points, 10);
+  EXPECT_TRUE(Game.WordLog[4].Word.Empty());
+  // The tiles stay laid for the commit.
+  EXPECT_EQ(Work.LaidCount, 3);
+  // The move-value bar stands at 4 x 18 pixels.
+  EXPECT_EQ(PixelAt(573, 382 - 70), EntryColour(1));
+  EXPECT_NE(PixelAt(573, 382 - 74), EntryColour(1));
+}
+
+TEST_F(ScoreMoveTest, TotalsAreBytesWithTheBonusForSevenTiles) {
+  struct Case {
+    const char* what;
+    int total;
+  } cases[] = {
+      {"seven tiles: 20 and the bonus", 70},
+      {"seven tiles over two triple words: 228 and 50 wrap", 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewMove();
+    if (c.total == 70) {
+      Place(2, 8, kAcross, "BERATEN", L);
+    } else {
+      // (10 + 1 + 1 + 8 + 10 + 6 + 1 + 1) x 6, the X committed; the board
+      // needs only the centre taken to count as a later move.
+      Place(8, 8, kAcross, "A", C);
+      Place(1, 1, kAcross, "QUA.YJEN", L);
+      Place(4, 1, kAcross, "X", C);
+    }
+    Work.QuietMode = true;
+    ScoreMove();
+    EXPECT_EQ(Work.TrialScore, c.total);
+    EXPECT_EQ(Game.Scores[2], 100);  // a trial books nothing
+    Work.QuietMode = false;
+    ScoreMove();
+    EXPECT_EQ(Game.Scores[2], 100 + c.total);
+  }
+}
+
+TEST_F(ScoreMoveTest, TheLogKeepsNinetyNineWords) {
+  for (int k = 1; k <= 98; ++k) Game.WordLog[k].Word.Assign("HALLO");
+  Place(8, 8, kDown, "HAUS", C);
+  Place(9, 11, kAcross, "EI", C);
+  Place(11, 10, kDown, "ALT", L);
+  ScoreMove();
+  EXPECT_EQ(Game.WordLog[99].Word, "ALT");
+  EXPECT_TRUE(Game.WordLog[100].Word.Empty());
+  EXPECT_EQ(Game.Scores[2], 118);
+  ScoreMove();  // the 100th word is scored but not logged
+  EXPECT_TRUE(Game.WordLog[100].Word.Empty());
+  EXPECT_EQ(Game.Scores[2], 136);
+}
+
+TEST_F(ScoreMoveTest, TheFanfarePlaysAboveFiftyPoints) {
+  Place(6, 8, kAcross, "XYLOM", L);  // (8 + 10 + 2 + 2 + 3) x 2
+  ScoreMove();
+  EXPECT_EQ(Game.Scores[2], 150);
+  EXPECT_EQ(Tones(330), 0);
+  EXPECT_EQ(PixelAt(573, 382 - 198), EntryColour(1));  // 50 fills the bar
+
+  // Q on the triple letter 30, Y 10, the committed M 3, X 8.
+  NewMove();
+  Place(6, 8, kAcross, "XYLOM", C);
+  Place(10, 6, kDown, "QY.X", L);
+  Work.QuietMode = true;  // trial moves sound it too
+  ScoreMove();
+  EXPECT_EQ(Work.TrialScore, 51);
+  EXPECT_EQ(Tones(330), 2);
+  EXPECT_EQ(Tones(440), 1);
+
+  Settings.MusicOn = false;
+  ScoreMove();
+  EXPECT_EQ(Tones(330), 2);
+}
+
+}  // namespace
+}  // namespace lexikulo
