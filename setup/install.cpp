@@ -114,6 +114,9 @@ bool Transfer(dos::TFile& source, bool compressed, const std::string& source_pat
     dos::Erase(temporary);
     return false;
   }
+  // The installed file keeps the permission bits of the diskette's file, so
+  // that an installed program stays executable.
+  dos::CopyPermissions(compressed ? CompressedName(source_path) : source_path, temporary);
   if (ReplaceFile(temporary, target_path) != dos::kOk) return false;
   ClearReadOnly(target_path);
   return true;

@@ -127,9 +127,8 @@ TEST(GameMedia, InstallsAndTheInstalledGameShowsItsBoard) {
                                       "B:\\lexikulo.doc -> D:\\LEXIKULO\\lexikulo.doc"}));
   EXPECT_EQ(ReadText(game / "LEXIKULO.INI"), "[Lexikulo]\r\nVerzeichnis = D:\\LEXIKULO\r\n");
 
-  // The installer does not carry the permission bits of a file over to its
-  // copy yet, so the installed program is made executable here.
-  fs::permissions(game / "lexikulo", fs::perms::owner_exec, fs::perm_options::add);
+  // The installed program is executable, as it was on the diskette.
+  ASSERT_NE(fs::status(game / "lexikulo").permissions() & fs::perms::owner_exec, fs::perms::none);
   // One player against the computer, under the default name ("O.K." on an
   // empty name); the human player's turn then waits on the board.
   WriteText(root / "game.txt",

@@ -173,6 +173,9 @@ TEST_F(SetupFlowTest, InstallsFromTwoDiskettesInOrder) {
   WriteBytes(DiskB() / "DATEN" / "WORTE.TX$", Implode(words, true, 1024));
   WriteBytes(DiskB() / "BILD.BI$", Implode(picture, false, 2048));
   WriteText(DiskB() / "GLEICH.DAT", "von Diskette 2");
+  // Programs stay executable, plain or compressed.
+  fs::permissions(DiskA() / "QUIM.EXE", fs::perms::owner_exec, fs::perm_options::add);
+  fs::permissions(DiskA() / "TEXT.TX$", fs::perms::owner_exec, fs::perm_options::add);
   WriteInf(std::string(kSetupSection) +
            "[FILES]\n"
            "2:DATEN\\WORTE.TXT,Wortliste,DATEN\n"
@@ -201,6 +204,12 @@ TEST_F(SetupFlowTest, InstallsFromTwoDiskettesInOrder) {
 
   const fs::path quim = DriveD() / "QUIM";
   EXPECT_EQ(ReadBytes(quim / "QUIM.EXE"), program);
+  auto executable = [](const fs::path& p) {
+    return (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  EXPECT_TRUE(executable(quim / "QUIM.EXE"));
+  EXPECT_TRUE(executable(quim / "TEXT.TXT"));
+  EXPECT_FALSE(executable(quim / "BEIDE.DAT"));
   EXPECT_EQ(ReadBytes(quim / "TEXT.TXT"), text);
   EXPECT_EQ(ReadText(quim / "BEIDE.DAT"), "plain");
   EXPECT_EQ(ReadText(DriveD() / "DOKU" / "LIES.TXT"), "Lies mich!\r\n");
