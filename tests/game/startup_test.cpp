@@ -155,7 +155,11 @@ TEST(GameProgram, PagesTheDocumentationThenAsks) {
 
 TEST(GameProgram, StartsIntoTheBoard) {
   auto dir = testing::MakeGameDir("play");
-  EXPECT_EQ(testing::RunGame(dir, "wait 6000\nshot board.png\nquit\n"), 0);
+  // One player (against the computer), named "1.SPIELER" by Enter.
+  EXPECT_EQ(testing::RunGame(dir,
+                             "wait 500\nclick 50 110\nwait 800\nkey Enter\nwait 6000\n"
+                             "shot board.png\nquit\n"),
+            0);
   EXPECT_TRUE(std::filesystem::exists(dir / "board.png"));
 }
 
