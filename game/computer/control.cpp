@@ -22,7 +22,6 @@
 namespace lexikulo {
 
 bool Abort = false;
-bool SearchScreen = true;
 
 namespace {
 
@@ -50,7 +49,7 @@ void Fill(int x1, int y1, int x2, int y2, int colour) {
 
 void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
-  if (bar == nullptr || !SearchScreen) return;
+  if (bar == nullptr) return;
   value = std::clamp(value, 0, 200);
   mouse::HideMouse();
   graph::TFillSettings fill;

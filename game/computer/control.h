@@ -53,9 +53,4 @@ std::string FindSwapPath();
 // search then returns at once. Cleared by the search at every pass.
 extern bool Abort;
 
-// Whether the thinking bars are drawn (by the search and the scoring). The
-// game always draws them; the engine tool and the benchmark, which want no
-// screen, switch them off. Nothing the search decides depends on them.
-extern bool SearchScreen;
-
 }  // namespace lexikulo

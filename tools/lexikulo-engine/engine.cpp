@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/computer/control.h"
 #include "game/computer/movesearch.h"
 #include "game/core/rack.h"
 #include "game/core/random.h"
@@ -66,19 +65,18 @@ void AdvanceTurn() {
 
 }  // namespace
 
-void StartMachine() {
+void StartMachine(bool screen) {
   ResetAllState();
   host::THeadlessConfig config;
   config.script = kIdleScript;
   config.script_name = "lexikulo-engine";
   host::StartHeadless(config);
   mouse::MouseInit();
-  EnterGraphics();
-  SearchScreen = false;
+  if (screen) EnterGraphics();
 }
 
-bool OpenDictionaryHere() {
-  auto file = TBitFile::Init(kDictionaryName, 0, true);
+bool OpenDictionaryAt(const std::string& path) {
+  auto file = TBitFile::Init(path, 0, true);
   if (!file) return false;
   UseDictionary(std::move(file));
   return true;
@@ -145,8 +143,7 @@ std::string DescribeTurn(const TGameState& before) {
   return "pass";
 }
 
-TGameResult PlaySelfGame(std::uint32_t seed, const TLevel& level,
-                         const std::function<void(const std::string& line, double ms)>& turn) {
+TGameResult PlaySelfGame(std::uint32_t seed, const TLevel& level, const TTurnSeen& turn) {
   StartMachine();
   Game.PlayerCount = 2;
   Game.PlayerNames[1].Assign("COMPUTER");
@@ -161,7 +158,7 @@ TGameResult PlaySelfGame(std::uint32_t seed, const TLevel& level,
     PlayComputerTurn();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     ++result.Turns;
-    if (turn) turn(DescribeTurn(before), took.count());
+    if (turn) turn(before, DescribeTurn(before), took.count());
   }
   result.Score1 = Game.Scores[1];
   result.Score2 = Game.Scores[2];

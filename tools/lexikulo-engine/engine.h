@@ -1,8 +1,8 @@
 // The game's computer player run without a screen: a headless machine for
-// the game's own code (graphics on a framebuffer nobody sees, a mouse that
-// never moves, sound off, the thinking bars skipped), one computer turn as
-// the turn sequence plays it, what a turn did in one line of text, and
-// whole games of two computer players.
+// the game's own code (a mouse that never moves, sound off, and graphics
+// mode off, so that every drawing is clipped away at once), one computer
+// turn as the turn sequence plays it, what a turn did in one line of text,
+// and whole games of two computer players.
 // Used by the lexikulo-engine tool, its tests and the move search's
 // benchmark.
 #pragma once
@@ -23,14 +23,15 @@ struct TLevel {
   int SearchDepth = 100;  // 1 to 200
 };
 
-// Replaces any running machine by a fresh headless one in graphics mode,
-// with a mouse, and resets the game's state. Nothing the machine does
-// waits for real time.
-void StartMachine();
+// Replaces any running machine by a fresh headless one with a mouse, and
+// resets the game's state; with `screen` the graphics mode is on, as in the
+// game (the benchmark measures what drawing costs). Nothing the machine
+// does waits for real time. Nothing the search decides depends on drawing.
+void StartMachine(bool screen = false);
 
-// Makes "lexikulo.bit" of the current directory the dictionary; false when
-// it cannot be read.
-bool OpenDictionaryHere();
+// Makes the file (a DOS path; "lexikulo.bit" of the current directory by
+// default) the dictionary; false when it cannot be read.
+bool OpenDictionaryAt(const std::string& path = "lexikulo.bit");
 
 // The working variables as loading a saved game sets them, and the level.
 void PrepareLoadedGame(const TLevel& level);
@@ -46,7 +47,7 @@ void PlayComputerTurn();
 std::string DescribeTurn(const TGameState& before);
 
 // One game between two computer players from `seed`; `turn` sees every
-// turn's description and its milliseconds. A game that has not ended
+// turn: the game before it, its description and its milliseconds. A game that has not ended
 // after kMaxTurns turns is given up.
 constexpr int kMaxTurns = 400;
 struct TGameResult {
@@ -54,8 +55,8 @@ struct TGameResult {
   int Turns = 0;
   bool Finished = false;
 };
-TGameResult PlaySelfGame(std::uint32_t seed, const TLevel& level,
-                         const std::function<void(const std::string& line, double ms)>& turn);
+using TTurnSeen = std::function<void(const TGameState& before, const std::string& line, double ms)>;
+TGameResult PlaySelfGame(std::uint32_t seed, const TLevel& level, const TTurnSeen& turn);
 
 // The seed of the time of day, for runs without --seed.
 std::uint32_t SeedFromClock();

@@ -90,7 +90,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
 }
 
 bool OpenDictionary() {
-  if (lexikulo::engine::OpenDictionaryHere()) return true;
+  if (lexikulo::engine::OpenDictionaryAt()) return true;
   std::cerr << "lexikulo-engine: cannot read lexikulo.bit in the current directory\n";
   return false;
 }
@@ -134,12 +134,12 @@ int SelfPlay(const TOptions& options) {
   long points = 0;
   for (int g = 1; g <= options.Games; ++g) {
     const std::uint32_t gameSeed = seed + static_cast<std::uint32_t>(g - 1);
-    const auto result = lexikulo::engine::PlaySelfGame(gameSeed, options.Level,
-                                                       [&](const std::string& line, double took) {
-                                                         ms.push_back(took);
-                                                         if (options.Moves)
-                                                           std::cout << "  " << line << "\n";
-                                                       });
+    const auto result = lexikulo::engine::PlaySelfGame(
+        gameSeed, options.Level,
+        [&](const lexikulo::TGameState&, const std::string& line, double took) {
+          ms.push_back(took);
+          if (options.Moves) std::cout << "  " << line << "\n";
+        });
     points += result.Score1 + result.Score2;
     std::cout << "game " << g << " seed " << gameSeed << " scores " << result.Score1 << ' '
               << result.Score2 << " moves " << result.Turns

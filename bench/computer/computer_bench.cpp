@@ -1,0 +1,67 @@
+// Milliseconds per computer move at the default level (150) and at the
+// highest (350), over fixed positions: the game before every turn of two
+// seeded games of computer players. The waits of the fanfare and the tile
+// marks cost nothing (virtual time, sound off); with `screen` 1 everything
+// is drawn as in the game, with 0 there is no graphics mode, as in the
+// engine tool.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "game/core/random.h"
+#include "game/core/state.h"
+#include "tools/lexikulo-engine/engine.h"
+
+namespace {
+
+using lexikulo::engine::TLevel;
+
+const std::vector<lexikulo::TGameState>& Positions() {
+  static const std::vector<lexikulo::TGameState> positions = [] {
+    if (!lexikulo::engine::OpenDictionaryAt(LEXIKULO_DICTIONARY_FILE)) std::abort();
+    std::vector<lexikulo::TGameState> seen;
+    for (std::uint32_t seed : {11u, 12u}) {
+      lexikulo::engine::PlaySelfGame(
+          seed, TLevel{}, [&](const lexikulo::TGameState& before, const std::string&, double) {
+            seen.push_back(before);
+          });
+    }
+    return seen;
+  }();
+  return positions;
+}
+
+// One iteration plays a move in every position; ms_per_move is the time
+// of the moves alone, divided by their number.
+void ComputerMove(benchmark::State& state) {
+  const TLevel level = state.range(0) == 350 ? TLevel{15, 200} : TLevel{5, 100};
+  const auto& positions = Positions();
+  lexikulo::engine::StartMachine(state.range(1) != 0);
+  std::chrono::duration<double, std::milli> moving{0};
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      state.PauseTiming();
+      lexikulo::Game = positions[i];
+      lexikulo::engine::PrepareLoadedGame(level);
+      lexikulo::RandSeed = static_cast<std::uint32_t>(i);
+      state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
+      lexikulo::engine::PlayComputerTurn();
+      moving += std::chrono::steady_clock::now() - start;
+    }
+  }
+  state.counters["ms_per_move"] =
+      moving.count() / static_cast<double>(state.iterations() * positions.size());
+}
+
+}  // namespace
+
+BENCHMARK(ComputerMove)
+    ->ArgNames({"level", "screen"})
+    ->Args({150, 0})
+    ->Args({350, 0})
+    ->Args({150, 1})
+    ->Args({350, 1})
+    ->Unit(benchmark::kMillisecond);
