@@ -20,6 +20,8 @@
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/host/host.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/test_support.h"
@@ -271,6 +273,32 @@ TEST_F(ComputerTest, StopEndsAComputerPlayersGameOnlyOnTheButton) {
     EXPECT_EQ(Work.GameOver, c.over) << c.y;
     EXPECT_EQ(NewSquares(before).empty(), c.over) << c.y << ": the move is abandoned";
   }
+}
+
+// Without a mouse the search runs as a demonstration move, says that the
+// game needs a mouse, and a key ends the program at once.
+TEST_F(ComputerTest, WithoutAMouseTheNoticesShowAndAKeyEndsTheProgram) {
+  Start("", {"AN"});
+  host::THeadlessConfig config;
+  config.mouse = false;
+  config.script = "wait 100\nkey x\n";
+  const int code = host::RunHeadless(config, [] {
+    mouse::MouseInit();
+    testing::EnterGraphics();
+    SetPosition({{8, 8, true, "A"}}, "NXYZQJV");
+    Work.ComputerMoving = true;
+    Work.QuietMode = true;
+    ShowSearchPanel();
+    EXPECT_FALSE(Work.ComputerMoving);
+    EXPECT_FALSE(Work.QuietMode);
+    for (int y : {13, 466}) EXPECT_EQ(testing::PixelAt(30, y), testing::EntryColour(12)) << y;
+    while (!keyboard::KeyPressed()) {
+    }
+    CheckInterrupt();
+    return 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(DictFile, nullptr);
 }
 
 // ---- The hint ----
