@@ -165,8 +165,10 @@ bool TakeBackTile(int i, char letter) {
   return true;
 }
 
+// Only the first LaidCount entries are tiles of this turn; a letter left
+// behind any other entry (a game saved with tiles laid) stays where it is.
 int LaidEntryAt(int x, int y) {
-  for (int i = 1; i <= kMaxLaid; ++i) {
+  for (int i = 1; i <= Work.LaidCount && i <= kMaxLaid; ++i) {
     if (Game.LaidX[i] == x && Game.LaidY[i] == y) return i;
   }
   return 0;

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "game/core/evaluation.h"
 #include "game/core/rack.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
+#include "game/core/validate.h"
 #include "platform/graph/graph.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/play_fixture.h"
@@ -196,6 +199,24 @@ TEST_F(ScoreMoveTest, TheFanfarePlaysAboveFiftyPoints) {
   Settings.MusicOn = false;
   ScoreMove();
   EXPECT_EQ(Tones(330), 2);
+}
+
+TEST_F(ScoreMoveTest, AnyRecordStaysInBounds) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    TGameImage image;
+    for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+    DeserializeGameState(image.data(), Game);
+    Work.LaidCount = static_cast<std::uint8_t>(round % 3 == 0 ? rng() : rng() % 8);
+    Work.BagEmpty = rng() % 2 != 0;
+    Work.ComputerMoving = rng() % 2 != 0;
+    Work.QuietMode = true;
+    ValidateMove();
+    ScoreMove();
+    ShowScoreChart();
+    ShowWordsAndRest();
+  }
+  SUCCEED();  // the sanitizer build shows that nothing was read out of bounds
 }
 
 }  // namespace
