@@ -16,6 +16,7 @@
 #include "game/core/rack.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
+#include "game/core/turns.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
@@ -24,6 +25,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/play_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/lexikulo-dict/dict_writer.h"
 
@@ -346,6 +348,31 @@ TEST_F(HintTest, JaLeavesTheProposalLaid) {
   EXPECT_EQ(Game.Committed[8][9], 0);
   EXPECT_EQ(RackText(), ".XYZQJV");
   EXPECT_FALSE(Work.HintMode);
+}
+
+// From the "Hilfe" button: the price is paid, every proposal refused, and
+// the turn goes on with board and rack as they were. The first move gives
+// five proposals (HALLO at squares 4 to 8 of row 8); the answers that come
+// while the search runs are no interruption and are lost.
+TEST(PaidHint, RefusedProposalsLeaveTheGameButNotThePrice) {
+  testing::UseWords({"HALLO"});
+  std::string script = testing::Click(540, 100) + testing::Answer(true, 3000);
+  for (int i = 0; i < 8; ++i) script += testing::Answer(false, 3000);
+  testing::StartPlay({"ANNA", "BERT"}, script + testing::PressStop());
+  testing::SetRack("HALLOER");
+  Game.Scores[1] = 25;
+  const TGameState before = Game;
+  RunTurns();
+  const auto& presses = testing::Presses();
+  ASSERT_GE(presses.size(), 3u);
+  const TGameState& atStop = presses.back().Game;
+  EXPECT_EQ(atStop.Board, before.Board);
+  EXPECT_EQ(atStop.Rack, before.Rack);
+  EXPECT_EQ(atStop.RackFilled, before.RackFilled);
+  EXPECT_EQ(atStop.Scores[1], 5);
+  EXPECT_EQ(presses.back().Work.LaidCount, 0);
+  testing::ExpectConsistentAtEveryPress();
+  CloseDictionary();
 }
 
 // ---- The end of a move ----
