@@ -6,6 +6,9 @@
 
 namespace lexikulo {
 
+// Validates the laid tiles and books the move on the current player's score
+// and in the word log (in QuietMode only TrialScore is set); a rejected
+// move's tiles go back to the rack and MoveRejected is set.
 void ScoreMove();
 
 }  // namespace lexikulo
