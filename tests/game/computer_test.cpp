@@ -14,6 +14,7 @@
 #include "game/computer/control.h"
 #include "game/computer/movesearch.h"
 #include "game/core/rack.h"
+#include "game/core/startup.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
 #include "game/core/turns.h"
@@ -301,6 +302,32 @@ TEST_F(ComputerTest, WithoutAMouseTheNoticesShowAndAKeyEndsTheProgram) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(DictFile, nullptr);
+}
+
+// The game without a mouse: two computer players play one whole game with
+// the game's own dictionary, as start-up runs it.
+TEST(NoMouseGame, RunsToItsEnd) {
+  host::THeadlessConfig config;
+  config.mouse = false;
+  const int code = host::RunHeadless(config, [] {
+    ResetAllState();
+    mouse::MouseInit();
+    testing::EnterGraphics();
+    const fs::path dictionary = testsupport::BinaryDir() / "gamedir" / "lexikulo.bit";
+    UseDictionary(TBitFile::Init(dos::FromHostPath(dictionary.string()).value_or(""), 0, true));
+    SetUpBoard();
+    Game.PlayerNames[1].Assign("COMPUTER");
+    Game.PlayerNames[2].Assign("COMPUTER");
+    Game.PlayerCount = 2;
+    RunTurns();
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Work.GameOver);
+  EXPECT_EQ(TilesInBag(), 0);
+  EXPECT_GT(Game.Scores[1] + Game.Scores[2], 200);
+  EXPECT_FALSE(Game.WordLog[20].Word.Empty());
+  CloseDictionary();
 }
 
 // ---- The hint ----
