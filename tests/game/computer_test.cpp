@@ -495,6 +495,18 @@ TEST_F(DemonstrationTest, DemostopOrARightClickRestoresTheGame) {
   }
 }
 
+// "Statistik" during a demonstration shows the demonstration's game as a
+// single player's; the game restored afterwards is the players' own.
+TEST_F(DemonstrationTest, TheStatisticsShowTheDemonstrationAndLeaveTheGame) {
+  Demo(
+      "move 540 20\ndown left\nwait 3000\nup left\nwait 500\n"  // "Statistik" pressed
+      "click 300 300 right\nwait 3000\n"                        // leaves the statistics
+      "move 540 60\ndown left\n");                              // "Demostop"
+  EXPECT_GT(timing::Milliseconds(), 6500u);
+  EXPECT_EQ(SerializeGameState(Game), SerializeGameState(before_));
+  EXPECT_FALSE(SwapFileHere());
+}
+
 TEST_F(DemonstrationTest, RefusesWithoutRoomOrWithTilesLaid) {
   struct Case {
     const char* name;
