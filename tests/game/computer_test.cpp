@@ -507,6 +507,41 @@ TEST_F(DemonstrationTest, TheStatisticsShowTheDemonstrationAndLeaveTheGame) {
   EXPECT_FALSE(SwapFileHere());
 }
 
+// The swap file is gone, or no longer holds a game, when "Demostop" is
+// pressed: the game cannot come back, and after the message and a key the
+// program ends.
+TEST_F(DemonstrationTest, ALostSwapFileEndsTheProgram) {
+  const fs::path swap = testsupport::ScratchDir() / "lexikulo.$$$";
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    bool kept;  // a file that holds no game is left as it is
+  } cases[] = {
+      {"deleted", [&] { fs::remove(swap); }, false},
+      {"no game", [&] { testsupport::WriteBytes(swap, std::vector<std::uint8_t>(26514, 0xFF)); },
+       true},
+  };
+  for (const Case& c : cases) {
+    Start("", {"AN", "NA"});
+    host::THeadlessConfig config;
+    config.script = "wait 1000\nmove 540 60\ndown left\nwait 3000\nup left\nwait 1000\nkey x\n";
+    config.before_press = c.spoil;  // the swap file is spoilt just before "Demostop"
+    const int code = host::RunHeadless(config, [] {
+      mouse::MouseInit();
+      testing::EnterGraphics();
+      SetPosition({{7, 8, false, "NA"}}, "ANBEIST");
+      Game.CurrentPlayer = 1;
+      RunDemonstration();
+      return 1;
+    });
+    EXPECT_EQ(code, 0) << c.name;
+    EXPECT_GE(timing::Milliseconds(), 5000u) << c.name << ": after the message and the key";
+    EXPECT_EQ(DictFile, nullptr) << c.name;
+    EXPECT_EQ(fs::exists(swap), c.kept) << c.name;
+    fs::remove(swap);
+  }
+}
+
 TEST_F(DemonstrationTest, RefusesWithoutRoomOrWithTilesLaid) {
   struct Case {
     const char* name;
