@@ -14,7 +14,6 @@
 #include "game/core/random.h"
 #include "game/core/validate.h"
 #include "game/dictionary/dictionary.h"
-#include "game/ui/board.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
