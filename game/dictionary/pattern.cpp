@@ -51,15 +51,19 @@ int AnchorsCovered(const TLine& Marks, int s, int L) {
 
 // Every letter of the word is on its square already or comes from the rack.
 bool LettersFit(std::string_view Word, const TLine& Line, std::string_view Rack, int s) {
-  TLetterCounts rack{};
-  for (char c : Rack) ++rack[Byte(c)];
+  // The rack's few letters as a short string (no allocation): each letter
+  // used is taken out of it.
+  std::string rack(Rack);
   for (std::size_t k = 0; k < Word.size(); ++k) {
     char square = Line[static_cast<std::size_t>(s - 1) + k];
     if (square != kEmptySquare) {
       if (square != Word[k]) return false;
-    } else if (rack[Byte(Word[k])]-- == 0) {
-      return false;
+      continue;
     }
+    std::size_t at = rack.find(Word[k]);
+    if (at == std::string::npos) return false;
+    rack[at] = rack.back();
+    rack.pop_back();
   }
   return true;
 }
@@ -81,7 +85,7 @@ bool ValidPlacement(const TLine& Marks, std::string_view Word, const TLine& Line
     if (!Touches(Line, Marks, s, L)) return false;
     if (AnchorsCovered(Marks, s, L) > Settings.Complexity) return false;
   }
-  return LettersFit(Word, Line, Rack, s) && !ReadsAlready(Word, Line, s) && EndsFree(Line, s, L);
+  return EndsFree(Line, s, L) && LettersFit(Word, Line, Rack, s) && !ReadsAlready(Word, Line, s);
 }
 
 // The depth-first walk of the letter tree in file order. Beyond the end of
