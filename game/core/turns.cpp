@@ -28,6 +28,8 @@ bool AnyRackTile() {
                      [](std::uint8_t filled) { return filled != 0; });
 }
 
+}  // namespace
+
 // Once the bag is empty, a game of computer players ends after the next
 // computer move; while a human takes part it goes on.
 void ComputerTurn() {
@@ -50,6 +52,8 @@ void ComputerTurn() {
   if (!mouse::MousePresent() && keyboard::KeyPressed()) Work.GameOver = true;
 }
 
+namespace {
+
 void WaitForRelease() {
   do ReadMouseState();
   while (Work.MouseButtons != 0);
@@ -61,13 +65,7 @@ void HumanClick() {
   do {
     ReadMouseState();
     buttons = Work.MouseButtons;
-    if (Work.MouseX < 400 && Work.MouseY < 28) {
-      TopMenu(Work.MouseX);
-      buttons = kMenuButtons;
-    } else if (Work.MouseX < 400 && Work.MouseY > 448) {
-      BottomMenu(Work.MouseX);
-      buttons = kMenuButtons;
-    }
+    if (OpenMenuOnStrip(Work.MouseX, Work.MouseY)) buttons = kMenuButtons;
   } while (buttons == 0);
   if (buttons == 1) HandleLeftClick();
   if (buttons == 2) {
@@ -77,6 +75,8 @@ void HumanClick() {
     WaitForRelease();
   }
 }
+
+}  // namespace
 
 void AdvanceTurn() {
   Game.CurrentPlayer = static_cast<std::uint8_t>(
@@ -89,6 +89,8 @@ void AdvanceTurn() {
   Work.ExchangeAllowed = true;
   Button(500, 90, 580, 110, IsComputer(Game.CurrentPlayer) ? 0 : 6, "Hilfe");
 }
+
+namespace {
 
 // One tile of the rack for a random one from the bag, once a turn.
 void ExchangeTile(int slot) {

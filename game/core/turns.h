@@ -9,6 +9,15 @@ namespace lexikulo {
 // Runs turns until GameOver.
 void RunTurns();
 
+// A computer player's whole turn: the move search, then the end of a game
+// of computer players once the bag is empty. Used by RunTurns and by the
+// engine tool.
+void ComputerTurn();
+
+// The turn passes to the next player: the name button, a fresh exchange and
+// the "Hilfe" button's colour. Used by RunTurns and by the engine tool.
+void AdvanceTurn();
+
 // A right click during a human turn: exchanging a rack tile, or on the
 // board submitting the laid tiles (or passing).
 void HandleRightClick();

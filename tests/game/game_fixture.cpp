@@ -1,5 +1,6 @@
 #include "tests/game/game_fixture.h"
 
+#include "game/core/startup.h"
 #include "game/core/state.h"
 #include "game/ui/palette.h"
 #include "platform/graph/display.h"
@@ -25,14 +26,7 @@ void FreshMachine(const host::THeadlessConfig& config) {
 }
 
 void EnterGraphics() {
-  graph::RegisterBGIdriver(graph::EgaVgaDriverImage());
-  graph::RegisterBGIfont(graph::GothicFontImage());
-  graph::RegisterBGIfont(graph::SansSerifFontImage());
-  graph::RegisterBGIfont(graph::SmallFontImage());
-  graph::RegisterBGIfont(graph::TriplexFontImage());
-  int driver = graph::Detect, mode = 0;
-  graph::InitGraph(driver, mode, "");
-  ASSERT_EQ(graph::GraphResult(), graph::grOk);
+  ASSERT_TRUE(InitGraphics());
 }
 
 std::uint32_t PixelAt(int x, int y) {

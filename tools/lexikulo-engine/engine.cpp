@@ -12,11 +12,12 @@
 #include "game/computer/movesearch.h"
 #include "game/core/rack.h"
 #include "game/core/random.h"
+#include "game/core/startup.h"
+#include "game/core/turns.h"
 #include "game/core/validate.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/mouse/mouse.h"
 
@@ -27,16 +28,6 @@ namespace {
 // idleness for a stuck program during long games (each wait is at most
 // 11 days of virtual time).
 constexpr const char* kIdleScript = "wait 1000000000\nwait 1000000000\nwait 1000000000\n";
-
-void EnterGraphics() {
-  graph::RegisterBGIdriver(graph::EgaVgaDriverImage());
-  graph::RegisterBGIfont(graph::GothicFontImage());
-  graph::RegisterBGIfont(graph::SansSerifFontImage());
-  graph::RegisterBGIfont(graph::SmallFontImage());
-  graph::RegisterBGIfont(graph::TriplexFontImage());
-  int driver = graph::Detect, mode = 0;
-  graph::InitGraph(driver, mode, "");
-}
 
 std::string Utf8(char letter) {
   return cp437::ToUtf8(std::string(1, letter));
@@ -56,12 +47,6 @@ bool IsSlot(int player) {
   return player >= 1 && player <= kPlayersMax;
 }
 
-void AdvanceTurn() {
-  Game.CurrentPlayer = static_cast<std::uint8_t>(
-      Game.CurrentPlayer >= Game.PlayerCount ? 1 : Game.CurrentPlayer + 1);
-  Work.ExchangeAllowed = true;
-}
-
 }  // namespace
 
 void StartMachine(bool screen) {
@@ -71,7 +56,7 @@ void StartMachine(bool screen) {
   config.script_name = "lexikulo-engine";
   host::StartHeadless(config);
   mouse::MouseInit();
-  if (screen) EnterGraphics();
+  if (screen) InitGraphics();
 }
 
 bool OpenDictionaryAt(const std::string& path) {
@@ -97,27 +82,11 @@ void PrepareLoadedGame(const TLevel& level) {
   Settings.SearchDepth = static_cast<std::uint8_t>(level.SearchDepth);
 }
 
-// The computer's branch of the turn sequence: with the bag empty a game of
-// computer players ends after this move.
+// The computer's turn as the turn sequence plays it, and the turn passed on.
 void PlayComputerTurn() {
   Work.TurnDone = false;
-  Work.QuietMode = true;
-  Work.ComputerMoving = true;
-  if (Work.BagEmpty) Work.SavedRackFilled = Game.RackFilled;
-  if (!Work.GameOver) ComputerMove();
-  if (Work.BagEmpty && !Work.GameOver) {
-    Work.GameOver = true;
-    Work.QuietMode = false;
-    for (int p = 1; p <= kPlayersMax; ++p) {
-      if (!Game.PlayerNames[p].Empty() && !IsComputer(p)) {
-        Work.GameOver = false;
-        Work.QuietMode = true;
-      }
-    }
-  }
-  Work.TurnDone = true;
-  Work.QuietMode = false;
-  Work.ComputerMoving = false;
+  ComputerTurn();
+  Work.QuietMode = Work.ComputerMoving = false;
   AdvanceTurn();
 }
 
