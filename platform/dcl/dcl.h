@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace dcl {
 
@@ -41,5 +43,11 @@ enum class LiteralMode { kBinary = 0, kAscii = 1 };
 // kWriteFailed. Used by the tests and tools that make compressed files.
 int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
             std::size_t dictionary_size);
+
+// The same for data held whole in memory: `out` receives the stream or the
+// expanded bytes (as far as they came). Used by the media tool and tests.
+int implode(std::span<const unsigned char> in, std::vector<unsigned char>& out, LiteralMode mode,
+            std::size_t dictionary_size);
+int explode(std::span<const unsigned char> in, std::vector<unsigned char>& out);
 
 }  // namespace dcl

@@ -21,20 +21,8 @@ using testsupport::WriteBytes;
 using testsupport::WriteText;
 
 std::vector<std::uint8_t> Explode(const std::vector<std::uint8_t>& packed) {
-  std::size_t at = 0;
   std::vector<std::uint8_t> out;
-  std::vector<unsigned char> work(dcl::kExplodeWorkSize);
-  auto read = [&](unsigned char* buf, std::size_t size) {
-    std::size_t n = std::min(size, packed.size() - at);
-    std::copy_n(packed.begin() + static_cast<std::ptrdiff_t>(at), n, buf);
-    at += n;
-    return n;
-  };
-  auto write = [&](const unsigned char* buf, std::size_t size) {
-    out.insert(out.end(), buf, buf + size);
-    return true;
-  };
-  EXPECT_EQ(dcl::explode(read, write, work.data()), dcl::kOk);
+  EXPECT_EQ(dcl::explode(packed, out), dcl::kOk);
   return out;
 }
 

@@ -50,21 +50,10 @@ std::string SetupRun::Dump(const std::string& name) const {
 
 std::vector<std::uint8_t> Implode(const std::vector<std::uint8_t>& data, bool ascii,
                                   std::size_t dictionary_size) {
-  std::size_t at = 0;
   std::vector<std::uint8_t> out;
-  auto read = [&](unsigned char* buf, std::size_t size) {
-    std::size_t n = std::min(size, data.size() - at);
-    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, buf);
-    at += n;
-    return n;
-  };
-  auto write = [&](const unsigned char* buf, std::size_t size) {
-    out.insert(out.end(), buf, buf + size);
-    return true;
-  };
-  int result = dcl::implode(
-      read, write, ascii ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary, dictionary_size);
-  EXPECT_EQ(result, dcl::kOk);
+  EXPECT_EQ(dcl::implode(data, out, ascii ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary,
+                         dictionary_size),
+            dcl::kOk);
   return out;
 }
 

@@ -119,19 +119,8 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 
 std::vector<std::uint8_t> Implode(const std::vector<std::uint8_t>& data, dcl::LiteralMode mode,
                                   std::size_t dictionary_size) {
-  std::size_t at = 0;
   std::vector<std::uint8_t> out;
-  auto read = [&](unsigned char* buf, std::size_t size) {
-    std::size_t n = std::min(size, data.size() - at);
-    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, buf);
-    at += n;
-    return n;
-  };
-  auto write = [&](const unsigned char* buf, std::size_t size) {
-    out.insert(out.end(), buf, buf + size);
-    return true;
-  };
-  if (dcl::implode(read, write, mode, dictionary_size) != dcl::kOk) {
+  if (dcl::implode(data, out, mode, dictionary_size) != dcl::kOk) {
     throw TMediaError("the compressor refused its settings");
   }
   return out;
