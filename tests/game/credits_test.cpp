@@ -3,7 +3,6 @@
 #include "game/ui/credits.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
@@ -17,45 +16,13 @@
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/shot.h"
 #include "tests/support/test_support.h"
 
 namespace lexikulo {
 namespace {
 namespace fs = std::filesystem;
 using testing::EntryColour;
-
-struct TPng {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return (std::uint32_t{rgb[i]} << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
-  }
-};
-
-TPng ReadPng(const std::string& file) {
-  TPng out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return {};
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  return out;
-}
-
-int CountColour(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-  const auto screen = host::CaptureScreen(false);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const auto rgb = screen.At(x, y);
-      count += ((std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2]) == colour;
-    }
-  return count;
-}
 
 // A game in its first turn, with the panel's viewport set as the top menu
 // opens it. Returns the virtual time the credits took.
@@ -90,10 +57,10 @@ void ExpectBoardScreenBack() {
     EXPECT_EQ(EntryColour(i), (eight(c.R) << 16) | (eight(c.G) << 8) | eight(c.B)) << i;
   }
   // "WEITER" and the rack's tiles in yellow, the player's name in green.
-  EXPECT_GT(CountColour(501, 401, 579, 419, EntryColour(14)), 600);
-  EXPECT_GT(CountColour(501, 181, 519, 201, EntryColour(14)), 150);
-  EXPECT_GT(CountColour(501, 441, 579, 459, EntryColour(10)), 600);
-  EXPECT_GT(CountColour(510, 470, 639, 479, EntryColour(14)), 40);  // "Niveau 150"
+  EXPECT_GT(testing::ScreenNow().Count(501, 401, 579, 419, EntryColour(14)), 600);
+  EXPECT_GT(testing::ScreenNow().Count(501, 181, 519, 201, EntryColour(14)), 150);
+  EXPECT_GT(testing::ScreenNow().Count(501, 441, 579, 459, EntryColour(10)), 600);
+  EXPECT_GT(testing::ScreenNow().Count(510, 470, 639, 479, EntryColour(14)), 40);  // "Niveau 150"
 }
 
 class Credits : public ::testing::Test {
@@ -119,7 +86,7 @@ TEST_F(Credits, RollToTheEndAndStand) {
   const std::uint64_t full = RunCredits("wait 3000\nshot roll.png\n");
   // The roll, then the last lines stand for a second.
   EXPECT_GT(full, 5000u);
-  const TPng roll = ReadPng("roll.png");
+  const testing::TShot roll = testing::ReadShot("roll.png");
   ASSERT_EQ(roll.width, 640);
   ASSERT_EQ(roll.height, 350);
   // The lines stand apart: between them lie bands of rows without text, so

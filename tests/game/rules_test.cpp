@@ -9,21 +9,11 @@
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/shot.h"
 
 namespace lexikulo {
 namespace {
 using testing::EntryColour;
-
-int CountColour(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-  const auto screen = host::CaptureScreen(false);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const auto rgb = screen.At(x, y);
-      count += ((std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2]) == colour;
-    }
-  return count;
-}
 
 // The viewer in the left panel, as the top menu opens it. Returns the
 // virtual time it ran.
@@ -39,7 +29,7 @@ std::uint64_t RunViewer(const std::string& script) {
 
 // The text drawn on a page, in colour 2 above the buttons.
 int PageInk() {
-  return CountColour(0, 30, 490, 410, EntryColour(2));
+  return testing::ScreenNow().Count(0, 30, 490, 410, EntryColour(2));
 }
 
 TEST(RulesText, SixPagesOfShortLinesThatFitThePanel) {

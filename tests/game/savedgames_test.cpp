@@ -18,6 +18,7 @@
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/shot.h"
 #include "tests/support/test_support.h"
 
 namespace lexikulo {
@@ -29,17 +30,6 @@ using testing::PixelAt;
 std::vector<std::uint8_t> ImageBytes(const TGameState& state) {
   const TGameImage image = SerializeGameState(state);
   return {image.begin(), image.end()};
-}
-
-int CountColour(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-  const auto screen = host::CaptureScreen(false);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const auto rgb = screen.At(x, y);
-      count += ((std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2]) == colour;
-    }
-  return count;
 }
 
 // A game in its first turn, and the panel's viewport and pointer range.
@@ -207,8 +197,8 @@ TEST_F(SavedGames, RoundTripIntoAFreshRunThatPlaysOn) {
   graph::GetViewSettings(view);
   EXPECT_EQ(view.X2, 490);
   // The loaded rack on the right: slot 1 holds a tile, slot 3 is empty.
-  EXPECT_GT(CountColour(497, 174, 550, 202, EntryColour(14)), 100);
-  EXPECT_EQ(CountColour(497, 234, 550, 262, EntryColour(14)), 0);
+  EXPECT_GT(testing::ScreenNow().Count(497, 174, 550, 202, EntryColour(14)), 100);
+  EXPECT_EQ(testing::ScreenNow().Count(497, 234, 550, 262, EntryColour(14)), 0);
 
   // Playing on: the empty slot is refilled from the loaded bag.
   const int inBag = TilesInBag();
@@ -326,7 +316,7 @@ TEST_F(SavedGames, DrawsFourColumnsAndWarnsFromFiftyNames) {
     EXPECT_EQ(PixelAt(137, 43), EntryColour(8)) << count;
     EXPECT_EQ(PixelAt(377, 223), EntryColour(8)) << count;
     EXPECT_EQ(PixelAt(377, 243), EntryColour(count >= 50 ? 8 : 0)) << count;
-    EXPECT_EQ(CountColour(5, 5, 300, 20, EntryColour(14)) > 0, count >= 50) << count;
+    EXPECT_EQ(testing::ScreenNow().Count(5, 5, 300, 20, EntryColour(14)) > 0, count >= 50) << count;
   }
 }
 

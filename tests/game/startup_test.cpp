@@ -15,23 +15,13 @@
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/shot.h"
 #include "tests/support/test_support.h"
 
 namespace lexikulo {
 namespace {
 using testing::EntryColour;
 using testing::PixelAt;
-
-int CountPixels(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-  auto screen = host::CaptureScreen(false);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      auto rgb = screen.At(x, y);
-      count += ((std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2]) == colour;
-    }
-  return count;
-}
 
 class BoardSetUp : public ::testing::Test {
  protected:
@@ -71,10 +61,10 @@ TEST_F(BoardSetUp, DealsTheRackAndDrawsTheBoard) {
   EXPECT_EQ(PixelAt(26, 200), EntryColour(15));
   EXPECT_EQ(PixelAt(450, 200), EntryColour(8));
   // Yellow tiles on the rack, a yellow "WEITER", the level line, the green name.
-  EXPECT_GT(CountPixels(501, 181, 519, 201, EntryColour(14)), 150);
-  EXPECT_GT(CountPixels(501, 401, 579, 419, EntryColour(14)), 600);
-  EXPECT_GT(CountPixels(510, 470, 639, 479, EntryColour(14)), 40);
-  EXPECT_GT(CountPixels(501, 441, 579, 459, EntryColour(10)), 600);
+  EXPECT_GT(testing::ScreenNow().Count(501, 181, 519, 201, EntryColour(14)), 150);
+  EXPECT_GT(testing::ScreenNow().Count(501, 401, 579, 419, EntryColour(14)), 600);
+  EXPECT_GT(testing::ScreenNow().Count(510, 470, 639, 479, EntryColour(14)), 40);
+  EXPECT_GT(testing::ScreenNow().Count(501, 441, 579, 459, EntryColour(10)), 600);
 }
 
 TEST(TitleScreen, RightClickSkipsToTheFinalColours) {
