@@ -1,0 +1,37 @@
+// The input scripts of a story played with the built game: two players,
+// ANNA and BERND, play a game through every screen, and a later run of the
+// program loads what the first one saved. The scripts name the screen shots
+// the checks read back; the clocks make the dealt tiles the same every run.
+// Used by the end-to-end test of the headless program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lexikulo::e2e {
+
+// The start of the first run: its set-up deals A R E N T H F.
+constexpr const char* kFirstClock = "09:30:04.28";
+constexpr const char* kSecondClock = "10:15:00.00";
+constexpr const char* kDate = "2024-05-17";  // the name of a game saved without one
+
+struct TFirstRun {
+  std::string Script;
+  std::uint64_t MusicOffAt = 0;  // script time of the click on "Musik AN "
+  int ClosingShots = 0;          // closing-0.png ... as long as the picture lasts
+};
+
+// Player entry, title and board; a rejected move, FAHRTEN with all seven
+// tiles, the unknown word WEBS accepted; the colour editor, the rules, the
+// credits, the high-score table's creation, the sound switched off, the
+// level raised; the statistics; a paid hint taken; a demonstration between
+// the saves VORDEMO and NACHDEMO; WIRT; "Stop", both evaluation pages and
+// "Zurück"; MENGE; "Stop", "Beenden", the high scores and the closing.
+TFirstRun FirstRun();
+
+// Player entry with the title skipped; NACHDEMO loaded and saved again under
+// the date; the high-score chart; the credits ended by a click and the
+// colours they read; a demonstration ended by closing the window.
+std::string SecondRun();
+
+}  // namespace lexikulo::e2e
