@@ -1,0 +1,142 @@
+// The built game in a real window: the SDL backend under an X server of the
+// test's own, played with xdotool as a player's mouse and keyboard play it
+// and read back with xwd. One player against the computer is entered, the
+// board must show its premium colours scaled by the window's factor, and
+// "Stop", "Beenden" and the closing animation end the program cleanly, the
+// high-score table created on the way.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "game/core/state.h"
+#include "game/core/tileset.h"
+#include "game/ui/palette.h"
+#include "tests/game/game_fixture.h"
+#include "tests/host/processes.h"
+#include "tests/host/xwd.h"
+#include "tests/support/test_support.h"
+
+namespace lexikulo {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::TXwd;
+
+constexpr int kScale = 2;  // a 1600 x 1200 screen has room for a window of twice 640 x 480
+constexpr std::uint32_t kYellowFace = 0xFFFF55, kGreenFace = 0x55FF55;
+
+std::uint32_t Shown(const TRGB& c) {
+  auto scale = [](std::uint8_t v) { return std::uint32_t(v << 2 | v >> 4); };
+  return scale(c.R) << 16 | scale(c.G) << 8 | scale(c.B);
+}
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
+    // The program runs in the test's directory, which becomes the game's.
+    const fs::path data = testsupport::BinaryDir() / "gamedir";
+    for (const char* file : {"lexikulo.bit", "lexikulo.doc"}) fs::copy_file(data / file, file);
+    game_ = std::make_unique<testsupport::TChild>(
+        std::vector<std::string>{testing::GameProgram().string()},
+        std::vector<std::string>{"DISPLAY=" + xvfb_.Display(), "LEXIKULO_VIDEO=sdl",
+                                 "SDL_AUDIODRIVER=dummy",
+                                 "ASAN_OPTIONS=detect_leaks=0"});  // X and SDL keep memory
+  }
+
+  int X(const std::string& command, const fs::path& out = {}) {
+    return testsupport::RunCommand("DISPLAY=" + xvfb_.Display() + " " + command, out);
+  }
+
+  std::string FindWindow() {
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+      if (X("xdotool search --name '^lexikulo$'", "window.txt") == 0) {
+        std::string id = testsupport::ReadText("window.txt");
+        id = id.substr(0, id.find('\n'));
+        if (!id.empty()) return id;
+      }
+    }
+    return {};
+  }
+
+  TXwd Capture() {
+    TXwd xwd;
+    if (X("xwd -silent -id " + window_ + " -out window.xwd") == 0) {
+      xwd.Parse(testsupport::ReadBytes("window.xwd"));
+    }
+    return xwd;
+  }
+
+  // A screen pixel of the game: every pixel of its block in the window.
+  static bool Shows(const TXwd& xwd, int x, int y, std::uint32_t rgb) {
+    for (int dy = 0; dy < kScale; ++dy)
+      for (int dx = 0; dx < kScale; ++dx)
+        if (xwd.Rgb(kScale * x + dx, kScale * y + dy) != rgb) return false;
+    return true;
+  }
+
+  // Captures the window until `ready` holds for it (30 s at most).
+  TXwd AwaitScreen(const std::function<bool(const TXwd&)>& ready) {
+    TXwd xwd;
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+      xwd = Capture();
+      if (xwd.width == 640 * kScale && ready(xwd)) break;
+    }
+    return xwd;
+  }
+
+  // A left click at (x, y) of the game's screen.
+  int ClickAt(int x, int y) {
+    return X("xdotool mousemove --window " + window_ + " " + std::to_string(kScale * x) + " " +
+             std::to_string(kScale * y) + " click 1");
+  }
+
+  testsupport::TXvfb xvfb_;
+  std::unique_ptr<testsupport::TChild> game_;
+  std::string window_;
+};
+
+TEST_F(GameWindow, ShowsTheBoardAndEndsThroughTheHighScores) {
+  window_ = FindWindow();
+  ASSERT_FALSE(window_.empty()) << "no window appeared";
+  TXwd xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 15, 105, kYellowFace); });
+  ASSERT_TRUE(Shows(xwd, 15, 105, kYellowFace)) << "no player entry";  // "1 Spieler"
+  ASSERT_EQ(ClickAt(50, 110), 0);
+  // The keys appear with the first name's prompt; ANNA from the keyboard.
+  xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 4, 404, kYellowFace); });
+  ASSERT_TRUE(Shows(xwd, 4, 404, kYellowFace)) << "no keys for the name";
+  ASSERT_EQ(X("xdotool type --delay 400 anna"), 0);
+  ASSERT_EQ(X("xdotool key Return"), 0);
+
+  // The title, the board's fade and the deal: done when the player's name
+  // is there, at the end of the set-up.
+  xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 505, 445, kGreenFace); });
+  ASSERT_EQ(xwd.height, 480 * kScale);
+  for (int column = 1; column <= kBoardSize; ++column) {
+    for (int row = 1; row <= kBoardSize; ++row) {
+      const std::uint32_t premium = Shown(GamePalette[PremiumKindOf(column, row)]);
+      EXPECT_TRUE(Shows(xwd, 28 * column + 14, 28 * row + 14, premium)) << column << "," << row;
+      EXPECT_TRUE(Shows(xwd, 28 * column, 28 * row + 14, 0)) << "outline " << column << "," << row;
+    }
+  }
+  for (int slot = 1; slot <= kRackSlots; ++slot) {
+    EXPECT_TRUE(Shows(xwd, 503, 169 + 30 * slot, kYellowFace)) << "rack slot " << slot;
+  }
+
+  // "Stop" ends the game; "Beenden" on the evaluation ends the program.
+  ASSERT_EQ(ClickAt(540, 60), 0);
+  xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 404, 404, kYellowFace); });
+  ASSERT_TRUE(Shows(xwd, 404, 404, kYellowFace)) << "no evaluation";
+  ASSERT_EQ(ClickAt(440, 410), 0);
+  EXPECT_EQ(game_->Wait(30s), 0);
+  EXPECT_TRUE(fs::exists("lexikulo.hsc"));
+}
+
+}  // namespace
+}  // namespace lexikulo
