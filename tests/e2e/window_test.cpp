@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::TXwd;
 
-constexpr int kScale = 2;  // a 1600 x 1200 screen has room for a window of twice 640 x 480
 constexpr std::uint32_t kYellowFace = 0xFFFF55, kGreenFace = 0x55FF55;
 
 std::uint32_t Shown(const TRGB& c) {
@@ -72,12 +71,16 @@ class GameWindow : public ::testing::Test {
     return xwd;
   }
 
+  // The window shows the 640 x 480 screen scaled by a whole factor.
+  static int Scale(const TXwd& xwd) { return xwd.width % 640 == 0 ? xwd.width / 640 : 0; }
+
   // A screen pixel of the game: every pixel of its block in the window.
   static bool Shows(const TXwd& xwd, int x, int y, std::uint32_t rgb) {
-    for (int dy = 0; dy < kScale; ++dy)
-      for (int dx = 0; dx < kScale; ++dx)
-        if (xwd.Rgb(kScale * x + dx, kScale * y + dy) != rgb) return false;
-    return true;
+    const int scale = Scale(xwd);
+    for (int dy = 0; dy < scale; ++dy)
+      for (int dx = 0; dx < scale; ++dx)
+        if (xwd.Rgb(scale * x + dx, scale * y + dy) != rgb) return false;
+    return scale > 0;
   }
 
   // Captures the window until `ready` holds for it (30 s at most).
@@ -86,20 +89,22 @@ class GameWindow : public ::testing::Test {
     for (auto deadline = std::chrono::steady_clock::now() + 30s;
          std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
       xwd = Capture();
-      if (xwd.width == 640 * kScale && ready(xwd)) break;
+      scale_ = Scale(xwd);
+      if (scale_ > 0 && ready(xwd)) break;
     }
     return xwd;
   }
 
   // A left click at (x, y) of the game's screen.
   int ClickAt(int x, int y) {
-    return X("xdotool mousemove --window " + window_ + " " + std::to_string(kScale * x) + " " +
-             std::to_string(kScale * y) + " click 1");
+    return X("xdotool mousemove --window " + window_ + " " + std::to_string(scale_ * x) + " " +
+             std::to_string(scale_ * y) + " click 1");
   }
 
   testsupport::TXvfb xvfb_;
   std::unique_ptr<testsupport::TChild> game_;
   std::string window_;
+  int scale_ = 1;
 };
 
 TEST_F(GameWindow, ShowsTheBoardAndEndsThroughTheHighScores) {
@@ -117,7 +122,9 @@ TEST_F(GameWindow, ShowsTheBoardAndEndsThroughTheHighScores) {
   // The title, the board's fade and the deal: done when the player's name
   // is there, at the end of the set-up.
   xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 505, 445, kGreenFace); });
-  ASSERT_EQ(xwd.height, 480 * kScale);
+  // The test's screen of 1600 x 1200 has room for twice 640 x 480.
+  ASSERT_EQ(Scale(xwd), 2);
+  ASSERT_EQ(xwd.height, 480 * 2);
   for (int column = 1; column <= kBoardSize; ++column) {
     for (int row = 1; row <= kBoardSize; ++row) {
       const std::uint32_t premium = Shown(GamePalette[PremiumKindOf(column, row)]);
