@@ -42,17 +42,8 @@ TPalette Shifted() {
   return palette;
 }
 
-class Colours : public ::testing::Test {
+class Colours : public testing::FilesTest {
  protected:
-  void SetUp() override {
-    dos::faults::Reset();
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-      fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
-      fs::remove_all(entry);
-    }
-  }
-  void TearDown() override { dos::faults::Reset(); }
-
   static void Start(const std::string& script) {
     testing::FreshMachine(script);
     testing::EnterGraphics();

@@ -63,12 +63,7 @@ void ExpectBoardScreenBack() {
   EXPECT_GT(testing::ScreenNow().Count(510, 470, 639, 479, EntryColour(14)), 40);  // "Niveau 150"
 }
 
-class Credits : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry);
-  }
-};
+class Credits : public testing::FilesTest {};
 
 TEST_F(Credits, TheLinesFitTheirRoom) {
   testing::FreshMachine();

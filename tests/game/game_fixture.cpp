@@ -3,6 +3,7 @@
 #include "game/core/startup.h"
 #include "game/core/state.h"
 #include "game/ui/palette.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/display.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
@@ -10,6 +11,18 @@
 
 namespace lexikulo::testing {
 namespace fs = std::filesystem;
+
+void FilesTest::SetUp() {
+  dos::faults::Reset();
+  for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+    fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(entry);
+  }
+}
+
+void FilesTest::TearDown() {
+  dos::faults::Reset();
+}
 
 void FreshMachine(const std::string& script) {
   host::THeadlessConfig config;

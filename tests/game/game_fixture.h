@@ -15,6 +15,15 @@
 
 namespace lexikulo::testing {
 
+// A test of the game's files: the current directory (the test's scratch
+// directory) emptied, read-only files included, and no DOS faults, before
+// the test; no faults after it.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // Resets the game's state and starts a headless machine with `script`
 // (graphics not yet on).
 void FreshMachine(const std::string& script = "");

@@ -61,17 +61,7 @@ void Players(const TEntries& players, bool gameOver, const std::string& script =
   Work.GameOver = gameOver;
 }
 
-class HighScoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dos::faults::Reset();
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-      fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
-      fs::remove_all(entry);
-    }
-  }
-  void TearDown() override { dos::faults::Reset(); }
-};
+class HighScoreTest : public testing::FilesTest {};
 
 TEST_F(HighScoreTest, TheFileLayout) {
   const THighScoreTable table =

@@ -61,14 +61,7 @@ TGameState FinishedGame() {
   return state;
 }
 
-class SavedGames : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dos::faults::Reset();
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry);
-  }
-  void TearDown() override { dos::faults::Reset(); }
-};
+class SavedGames : public testing::FilesTest {};
 
 TEST_F(SavedGames, ListsWholeImagesOnlyInSearchOrder) {
   const std::vector<std::uint8_t> image(kGameStateSize, 0), shorter(kGameStateSize - 1, 0),
