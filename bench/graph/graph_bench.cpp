@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "tests/graph/text_fit.h"
 
 namespace {
 
@@ -27,17 +28,7 @@ void Start() {
 // A raised button with its caption fitted, as the game's buttons are drawn.
 void Button(int x1, int y1, int x2, int y2, int colour, const std::string& text) {
   const int w = x2 - x1, h = y2 - y1;
-  int s = 1;
-  for (;; ++s) {
-    SetTextStyle(SmallFont, HorizDir, s);
-    if (TextWidth(" " + text) >= w || s == 10) break;
-  }
-  do {
-    --s;
-    if (s <= 0) break;
-    SetTextStyle(SmallFont, HorizDir, s);
-  } while (h < TextHeight(text) + TextHeight(text) / 2);
-  if (s <= 0) SetTextStyle(SmallFont, HorizDir, 1);
+  SetTextStyle(SmallFont, HorizDir, graphtest::FittedSize(text, w, h));
   SetFillStyle(SolidFill, colour + 8);
   Bar(x1, y1, x2, y2);
   SetColor(colour);

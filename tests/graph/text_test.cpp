@@ -7,6 +7,7 @@
 
 #include "platform/cp437/cp437.h"
 #include "tests/graph/graph_fixture.h"
+#include "tests/graph/text_fit.h"
 
 namespace {
 
@@ -81,23 +82,6 @@ TEST_F(GraphTest, CreditLinesLieInsideTheRectangleTheyAreCapturedBy) {
   }
 }
 
-// The caption size of a button of W x H: small-font sizes up until the text
-// with a blank in front fills the width, then down until one and a half
-// times its height fits.
-int FittedSize(const std::string& text, int w, int h) {
-  int s = 1;
-  for (;; ++s) {
-    SetTextStyle(SmallFont, HorizDir, s);
-    if (TextWidth(" " + text) >= w || s == 10) break;
-  }
-  do {
-    --s;
-    if (s <= 0) break;
-    SetTextStyle(SmallFont, HorizDir, s);
-  } while (h < TextHeight(text) + TextHeight(text) / 2);
-  return std::max(s, 1);
-}
-
 TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
   struct TCase {
     int x1, y1, x2, y2;
@@ -120,7 +104,7 @@ TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
     }
     for (const std::string& caption : captions) {
       const int w = c.x2 - c.x1, h = c.y2 - c.y1;
-      const int size = FittedSize(caption, w, h);
+      const int size = graphtest::FittedSize(caption, w, h);
       EXPECT_GE(size, 1);
       EXPECT_LE(size, 9);
       SetTextStyle(SmallFont, HorizDir, size);
