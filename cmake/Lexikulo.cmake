@@ -15,6 +15,17 @@ if(LEXIKULO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Adds every subdirectory of the current directory that has a
+# CMakeLists.txt (the areas of tests/, tools/ and bench/).
+function(lexikulo_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS dirs)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
 # lexikulo_library(NAME SOURCES... [LIBS libs...])
 function(lexikulo_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
