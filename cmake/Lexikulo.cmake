@@ -3,6 +3,7 @@
 option(LEXIKULO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 option(LEXIKULO_WERROR "Treat warnings in our code as errors" OFF)
 option(LEXIKULO_FUZZ "Build libFuzzer targets (needs clang)" OFF)
+option(LEXIKULO_TESTS "Build the tests and benchmarks (needs the test packages)" OFF)
 
 set(LEXIKULO_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wimplicit-fallthrough)
 if(LEXIKULO_WERROR)
@@ -89,9 +90,6 @@ endfunction()
 # lexikulo_bench(NAME SOURCES... [LIBS libs...]) — Google Benchmark, built
 # but never run by ctest (speed targets live in benchmarks, not in tests).
 function(lexikulo_bench name)
-  if(NOT benchmark_FOUND)
-    return()
-  endif()
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
