@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/dcl/dcl.h"
-#include "tests/dcl/samples.h"
+#include "tools/dcl-samples/samples.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/mouse/mouse.h"
-#include "tests/host/processes.h"
+#include "tools/xvfb-session/processes.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ void EnterGraphics() {
 }
 
 void BM_WaitingForAClick(benchmark::State& state) {
-  std::unique_ptr<testsupport::TXvfb> xvfb;
+  std::unique_ptr<xsession::TXvfb> xvfb;
   if (std::getenv("DISPLAY") == nullptr) {
-    xvfb = std::make_unique<testsupport::TXvfb>();
+    xvfb = std::make_unique<xsession::TXvfb>();
     if (!xvfb->Running()) return state.SkipWithError("no display and no Xvfb");
     setenv("DISPLAY", xvfb->Display().c_str(), 1);
   }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/dcl/samples.h"
+#include "tools/dcl-samples/samples.h"
 
 namespace dclsamples {
 

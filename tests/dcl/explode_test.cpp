@@ -11,9 +11,9 @@
 
 #include "platform/dcl/dcl.h"
 #include "tests/dcl/cross_decoders.h"
-#include "tests/dcl/samples.h"
 #include "tests/dcl/stream_writer.h"
 #include "tests/support/test_support.h"
+#include "tools/dcl-samples/samples.h"
 
 namespace {
 

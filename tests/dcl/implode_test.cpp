@@ -15,9 +15,9 @@
 
 #include "platform/dcl/dcl.h"
 #include "tests/dcl/cross_decoders.h"
-#include "tests/dcl/samples.h"
-#include "tests/dcl/sha256.h"
 #include "tests/support/test_support.h"
+#include "tools/dcl-samples/samples.h"
+#include "tools/dcl-samples/sha256.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "game/core/tileset.h"
 #include "game/ui/palette.h"
 #include "tests/game/game_fixture.h"
-#include "tests/host/processes.h"
 #include "tests/host/xwd.h"
 #include "tests/support/test_support.h"
+#include "tools/xvfb-session/processes.h"
 
 namespace lexikulo {
 namespace {
@@ -40,7 +40,7 @@ class GameWindow : public ::testing::Test {
     // The program runs in the test's directory, which becomes the game's.
     const fs::path data = testsupport::BinaryDir() / "gamedir";
     for (const char* file : {"lexikulo.bit", "lexikulo.doc"}) fs::copy_file(data / file, file);
-    game_ = std::make_unique<testsupport::TChild>(
+    game_ = std::make_unique<xsession::TChild>(
         std::vector<std::string>{testing::GameProgram().string()},
         std::vector<std::string>{"DISPLAY=" + xvfb_.Display(), "LEXIKULO_VIDEO=sdl",
                                  "SDL_AUDIODRIVER=dummy",
@@ -101,8 +101,8 @@ class GameWindow : public ::testing::Test {
              std::to_string(scale_ * y) + " click 1");
   }
 
-  testsupport::TXvfb xvfb_;
-  std::unique_ptr<testsupport::TChild> game_;
+  xsession::TXvfb xvfb_;
+  std::unique_ptr<xsession::TChild> game_;
   std::string window_;
   int scale_ = 1;
 };

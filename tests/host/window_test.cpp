@@ -12,12 +12,15 @@
 #include <memory>
 #include <thread>
 
-#include "tests/host/processes.h"
 #include "tests/host/xwd.h"
 #include "tests/support/test_support.h"
+#include "tools/xvfb-session/processes.h"
 
 namespace testsupport {
 namespace {
+using xsession::AskWindowToClose;
+using xsession::TChild;
+using xsession::TXvfb;
 
 using namespace std::chrono_literals;
 

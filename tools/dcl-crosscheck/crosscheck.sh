@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks our compressor's streams with a second, independent decoder
 # (node-pkware) and records what was seen to work:
-#   - every stream of the compressor's fixed test inputs (tests/dcl/samples.cpp)
+#   - every stream of the compressor's fixed test inputs (tools/dcl-samples/samples.cpp)
 #     must expand to its input with node-pkware's explode; only then are the
 #     streams' SHA-256 digests written to tests/dcl/data/verified-streams.txt,
 #     which the ctest compares our current output against;
@@ -64,7 +64,7 @@ mv tests/dcl/data/verified-streams.txt.new tests/dcl/data/verified-streams.txt
   echo
   echo "Bytes of the implode streams that our compressor (platform/dcl) and"
   echo "node-pkware $version write for the same inputs and settings. The inputs are"
-  echo "the compressor's fixed test inputs (tests/dcl/samples.cpp): generated German"
+  echo "the compressor's fixed test inputs (tools/dcl-samples/samples.cpp): generated German"
   echo "text in CP437, binary records, random bytes, and 3 MB of text and records in"
   echo "turns. A stream marked \"does not expand to the input\" is one of"
   echo "node-pkware's that no decoder can expand to its input: it writes nothing at"

@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "platform/dcl/dcl.h"
-#include "tests/dcl/samples.h"
-#include "tests/dcl/sha256.h"
+#include "tools/dcl-samples/samples.h"
+#include "tools/dcl-samples/sha256.h"
 
 namespace {
 

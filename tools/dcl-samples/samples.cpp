@@ -1,5 +1,5 @@
 // Deterministic test inputs for the compressor (see samples.h).
-#include "tests/dcl/samples.h"
+#include "tools/dcl-samples/samples.h"
 
 #include <algorithm>
 #include <array>

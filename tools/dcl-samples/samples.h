@@ -1,7 +1,8 @@
 // Inputs for the compressor's tests, built deterministically so that the
 // same bytes come out on every machine: the round-trip tests, the digests of
 // streams that the second decoder was seen to expand, and the tool that
-// redoes that check (tools/dcl-crosscheck) all use this one list.
+// redoes that check (tools/dcl-crosscheck) all use this one list, and the
+// compressor's benchmark measures with it.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Xvfb and child programs for the tests of the real window (processes.h).
-#include "tests/host/processes.h"
+#include "tools/xvfb-session/processes.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace testsupport {
+namespace xsession {
 namespace {
 
 // The child's standard streams: no terminal on stdin, nothing on the test's output.
@@ -132,4 +132,4 @@ std::optional<int> TChild::Wait(std::chrono::milliseconds timeout) {
   return std::nullopt;
 }
 
-}  // namespace testsupport
+}  // namespace xsession

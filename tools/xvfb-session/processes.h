@@ -3,7 +3,7 @@
 // and a child program with a few environment variables of its own. Both are
 // ended by their process id when the object goes. Without a window manager
 // on that server, the test plays its part in closing a window.
-// Used by the window test and the idle benchmark.
+// Used by the window tests (tests/host, tests/e2e) and the idle benchmark.
 #pragma once
 
 #include <sys/types.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace xsession {
 
 class TXvfb {
  public:
@@ -49,4 +49,4 @@ class TChild {
   pid_t pid_ = -1;
 };
 
-}  // namespace testsupport
+}  // namespace xsession

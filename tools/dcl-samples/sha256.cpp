@@ -1,5 +1,5 @@
 // A plain SHA-256 (FIPS 180-4); speed does not matter here.
-#include "tests/dcl/sha256.h"
+#include "tools/dcl-samples/sha256.h"
 
 #include <array>
 #include <cstdio>
