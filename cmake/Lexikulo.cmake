@@ -27,6 +27,17 @@ function(lexikulo_add_subdirectories)
   endforeach()
 endfunction()
 
+# Test hooks (the DOS layer's injected faults, the headless machine's check
+# before each press) are linked only into targets that set the property
+# LEXIKULO_TEST_HOOKS: the tests, their fuzz drivers and the programs the
+# tests start. Every other program, and so the game directory and the media
+# of every build, gets the layer's hook-free stubs.
+# lexikulo_test_hooks(LIBRARY HOOKS STUBS) lets LIBRARY choose per program.
+function(lexikulo_test_hooks library hooks stubs)
+  target_link_libraries(${library} PUBLIC
+    $<IF:$<BOOL:$<TARGET_PROPERTY:LEXIKULO_TEST_HOOKS>>,${hooks},${stubs}>)
+endfunction()
+
 # lexikulo_library(NAME SOURCES... [LIBS libs...])
 function(lexikulo_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -58,10 +69,20 @@ function(lexikulo_test name)
   target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock lexikulo_test_main)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                           LEXIKULO_TEST_HOOKS ON)
   # The program's name prefixes its tests, so that names stay unique in ctest.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# lexikulo_test_program(NAME SOURCES... [LIBS libs...]) — a program that
+# tests start as a child process; it lands in build/tests and has the test
+# hooks (DOS_FAULTS among them).
+function(lexikulo_test_program name)
+  lexikulo_program(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                           LEXIKULO_TEST_HOOKS ON)
 endfunction()
 
 # lexikulo_fuzz(NAME SOURCES... [LIBS libs...]) — SOURCES define
@@ -74,7 +95,8 @@ function(lexikulo_fuzz name)
   target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                           LEXIKULO_TEST_HOOKS ON)
   add_test(NAME fuzz.${name}
     COMMAND ${name} --runs 3000 --seed 1 --corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -84,11 +106,13 @@ function(lexikulo_fuzz name)
     target_link_options(${name}-libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
     target_include_directories(${name}-libfuzzer PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name}-libfuzzer PRIVATE ${ARG_LIBS})
+    set_target_properties(${name}-libfuzzer PROPERTIES LEXIKULO_TEST_HOOKS ON)
   endif()
 endfunction()
 
 # lexikulo_bench(NAME SOURCES... [LIBS libs...]) — Google Benchmark, built
 # but never run by ctest (speed targets live in benchmarks, not in tests).
+# Benchmarks measure the programs' own code, so they get no test hooks.
 function(lexikulo_bench name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})

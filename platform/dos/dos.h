@@ -254,6 +254,10 @@ void SetClockSource(std::function<TDateTime()> source);
 
 // ---- Test support: fault injection without root ----
 //
+// Only targets with test hooks (the tests and the programs they start; see
+// lexikulo_test_hooks) have these faults: the programs themselves do not
+// define the functions below and ignore DOS_FAULTS.
+//
 // Faults can also be set for a whole process through the environment
 // variable DOS_FAULTS, a ";"-separated list of
 //   create:PATTERN=CODE   creating a matching file fails with CODE

@@ -1,7 +1,8 @@
 // Injected faults for the tests: failing creates and opens, a disk that
 // fills up after a number of bytes, and a free-space figure. They come from
 // the faults API or, for whole programs run as child processes, from the
-// environment variable DOS_FAULTS, read on first use.
+// environment variable DOS_FAULTS, read on first use. Only targets with test
+// hooks link this file; the programs have no_faults.cpp.
 #include <charconv>
 #include <cstdlib>
 #include <string>

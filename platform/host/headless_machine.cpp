@@ -4,7 +4,6 @@
 // script's events are applied as the clock reaches them, and dos::Now()
 // runs on the same clock.
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,7 +78,6 @@ class THeadlessMachine final : public TMachine {
     }
     events_ = std::move(script.events);
     script_end_ = script.end_time;
-    before_press_ = config.before_press;
     dos::SetClockSource([this] { return Now(); });
   }
   ~THeadlessMachine() override { dos::SetClockSource({}); }
@@ -140,7 +138,7 @@ class THeadlessMachine final : public TMachine {
         pointer.MoveTo(event.x, event.y);
         break;
       case TKind::kDown:
-        if (before_press_) before_press_();
+        BeforePress();
         pointer.Press(event.button);
         break;
       case TKind::kUp:
@@ -177,7 +175,6 @@ class THeadlessMachine final : public TMachine {
   }
 
   std::vector<TScriptEvent> events_;
-  std::function<void()> before_press_;
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   std::uint64_t script_end_ = 0;  // the script is used up from here on

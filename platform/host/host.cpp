@@ -211,6 +211,7 @@ void Shutdown() {
   running.mouse_attached = true;
   internal::PointerModel() = {};
   internal::Keys().Clear();
+  internal::ClearTestHooks();
   for (void (*hook)() : ResetHooks()) hook();
 }
 

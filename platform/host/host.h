@@ -48,9 +48,6 @@ struct THeadlessConfig {
   std::string date = "2000-01-01";     // date at start, YYYY-MM-DD
   bool mouse = true;                   // false: no mouse driver
   std::string sound_log;               // file for the tone lines; empty: none
-  // Tests: runs just before each scripted "down" is applied, when a program
-  // that waits for its next click is at rest (checks of its state).
-  std::function<void()> before_press;
 };
 
 // Replaces any running machine by a fresh headless one (virtual time 0, an

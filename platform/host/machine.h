@@ -38,6 +38,13 @@ class TMachine {
 std::unique_ptr<TMachine> MakeHeadlessMachine(const THeadlessConfig& config);
 std::unique_ptr<TMachine> MakeSdlMachine();
 
+// ---- Test hooks (test_hooks.h); the programs have none ----
+
+// The headless machine is about to apply a scripted "down".
+void BeforePress();
+// The machine is shut down: the hooks set for it go.
+void ClearTestHooks();
+
 // ---- The BIOS keyboard buffer ----
 
 // Keystrokes as the BIOS keeps them: a ring of 16 words that holds 15;

@@ -23,6 +23,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host.h"
+#include "platform/host/test_hooks.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
@@ -525,8 +526,8 @@ TEST_F(DemonstrationTest, ALostSwapFileEndsTheProgram) {
     Start("", {"AN", "NA"});
     host::THeadlessConfig config;
     config.script = "wait 1000\nmove 540 60\ndown left\nwait 3000\nup left\nwait 1000\nkey x\n";
-    config.before_press = c.spoil;  // the swap file is spoilt just before "Demostop"
-    const int code = host::RunHeadless(config, [] {
+    const int code = host::RunHeadless(config, [&] {
+      host::testing::CheckBeforePress(c.spoil);  // the swap file is spoilt just before "Demostop"
       mouse::MouseInit();
       testing::EnterGraphics();
       SetPosition({{7, 8, false, "NA"}}, "ANBEIST");

@@ -14,6 +14,7 @@
 #include "game/ui/board.h"
 #include "platform/cp437/cp437.h"
 #include "platform/graph/graph.h"
+#include "platform/host/test_hooks.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/lexikulo-dict/dict_writer.h"
@@ -152,11 +153,11 @@ void StartPlay(std::initializer_list<const char*> names, const std::string& scri
   host::THeadlessConfig config;
   config.script = "wait 2500\n" + script;  // the board set-up's fade comes first
   config.sound_log = sound_log;
-  config.before_press = [] {
+  FreshMachine(config);
+  host::testing::CheckBeforePress([] {
     const auto check = GameIsConsistent();
     Presses().push_back({Game, Work, static_cast<bool>(check), check.message()});
-  };
-  FreshMachine(config);
+  });
   EnterGraphics();
   int p = 0;
   for (const char* name : names) Game.PlayerNames[++p].Assign(name);

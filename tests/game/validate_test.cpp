@@ -15,6 +15,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host.h"
+#include "platform/host/test_hooks.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/play_fixture.h"
 #include "tests/support/test_support.h"
@@ -159,11 +160,11 @@ int ValidateHut(const std::string& script, int at = 0, std::vector<std::uint8_t>
   host::THeadlessConfig config;
   config.script = script;
   int clicks = 0;
-  config.before_press = [&] {
-    if (++clicks == at) *strip = Strip();
-  };
   const bool listExists = Work.UserListExists;
   testing::FreshMachine(config);
+  host::testing::CheckBeforePress([&] {
+    if (++clicks == at) *strip = Strip();
+  });
   testing::EnterGraphics();
   testing::EmptyBoard();
   Work.UserListExists = listExists;
@@ -176,8 +177,8 @@ std::vector<std::uint8_t> StripOf(const std::string& text, bool question = false
   std::vector<std::uint8_t> strip;
   host::THeadlessConfig config;
   config.script = "wait 1000\nclick 200 467\n";
-  config.before_press = [&] { strip = Strip(); };
   testing::FreshMachine(config);
+  host::testing::CheckBeforePress([&] { strip = Strip(); });
   testing::EnterGraphics();
   if (question) {
     Question(text);

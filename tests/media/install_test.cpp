@@ -2,6 +2,8 @@
 // installer runs headless from the first diskette (the diskettes as A: and
 // B:, the target on D:), finds the second one through its disk prompt, and
 // the installed game then starts in its directory and shows its board.
+// Both run with DOS_FAULTS that would stop either program at its first file:
+// the programs on the media have no test hooks.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -30,6 +32,9 @@ fs::path GameDir() {
 std::string Quote(const fs::path& p) {
   return "'" + p.string() + "'";
 }
+
+// No file opens or can be made, and no drive has room.
+const char kFaults[] = " DOS_FAULTS='open:*=5;create:*=5;free=0'";
 
 bool Shows(const fs::path& dump, const std::string& text) {
   return fs::exists(dump) && ReadText(dump).find(text) != std::string::npos;
@@ -107,7 +112,7 @@ TEST(GameMedia, InstallsAndTheInstalledGameShowsItsBoard) {
   const std::string drives = "A=" + (Media() / "disk1").string() +
                              ";B=" + (Media() / "disk2").string() + ";D=" + drive_d.string();
   ASSERT_EQ(testsupport::RunCommand("cd " + Quote(root) + " && DOS_DRIVES=" + Quote(drives) +
-                                        " SETUP_SCREEN=headless SETUP_INPUT=script.txt " +
+                                        kFaults + " SETUP_SCREEN=headless SETUP_INPUT=script.txt " +
                                         Quote(Media() / "disk1" / "setup"),
                                     root / "stdout.txt", root / "stderr.txt"),
             0)
@@ -135,11 +140,11 @@ TEST(GameMedia, InstallsAndTheInstalledGameShowsItsBoard) {
             "wait 500\nclick 50 110\nwait 1000\nclick 100 470\nwait 8000\n"
             "shot " +
                 (root / "board.png").string() + "\nquit\n");
-  ASSERT_EQ(
-      testsupport::RunCommand("cd " + Quote(game) + " && LEXIKULO_VIDEO=headless LEXIKULO_INPUT=" +
-                                  Quote(root / "game.txt") + " ./lexikulo",
-                              root / "game-stdout.txt", root / "game-stderr.txt"),
-      0)
+  ASSERT_EQ(testsupport::RunCommand("cd " + Quote(game) + " &&" + kFaults +
+                                        " LEXIKULO_VIDEO=headless LEXIKULO_INPUT=" +
+                                        Quote(root / "game.txt") + " ./lexikulo",
+                                    root / "game-stdout.txt", root / "game-stderr.txt"),
+            0)
       << ReadText(root / "game-stderr.txt");
   const TShot shot(root / "board.png");
   ASSERT_TRUE(shot.IsScreen());

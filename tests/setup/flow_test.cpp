@@ -235,6 +235,25 @@ TEST_F(SetupFlowTest, InstallsFromTwoDiskettesInOrder) {
   EXPECT_EQ(Output(), "Die Dateien wurden nach " + quim.string() + " installiert.\n");
 }
 
+// The faults that stop the tests' build of the installer (no free space, no
+// file can be made) leave the shipped one, which the media hold, untouched.
+TEST_F(SetupFlowTest, OnlyTheTestsBuildTakesDosFaults) {
+  WriteText(DiskA() / "A.TXT", "a");
+  std::string inf = std::string(kSetupSection) + "[FILES]\n1:A.TXT\n";
+  inf.insert(inf.find("[DISKS]"), "NEEDSPACE=1\n");
+  WriteInf(inf);
+  const std::string script = "key Enter\nkey Enter\ndump after.txt\nkey Enter\nkey Esc\n";
+  const std::string faults = "free=0;create:*=5";
+  ASSERT_EQ(Run(script, faults), 0);
+  EXPECT_TRUE(Shows(Dump("after.txt"), "Zu wenig Platz frei.")) << Dump("after.txt");
+  EXPECT_FALSE(fs::exists(DriveD() / "QUIM" / "A.TXT"));
+
+  UseShippedProgram();
+  ASSERT_EQ(Run(script, faults), 0);
+  EXPECT_TRUE(Shows(Dump("after.txt"), "QUIM ist installiert.")) << Dump("after.txt");
+  EXPECT_EQ(ReadText(DriveD() / "QUIM" / "A.TXT"), "a");
+}
+
 TEST_F(SetupFlowTest, TwoRunsAppendToTheLog) {
   WriteText(DiskA() / "A.TXT", "a");
   WriteInf(std::string(kSetupSection) + "[FILES]\n1:A.TXT\n");

@@ -23,6 +23,10 @@ void SetupRun::SetUp() {
   fs::copy_file(SETUP_PROGRAM, DiskA() / "setup");
 }
 
+void SetupRun::UseShippedProgram() const {
+  fs::copy_file(SHIPPED_SETUP_PROGRAM, DiskA() / "setup", fs::copy_options::overwrite_existing);
+}
+
 void SetupRun::WriteInf(const std::string& text) const {
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

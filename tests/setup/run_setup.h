@@ -1,6 +1,7 @@
 // Runs the built installer headless on fixture "diskettes": directories
 // mapped as the drives A: and B:, the target drive D: another directory,
-// the program copied onto A: beside its SETUP.INF.
+// the program copied onto A: beside its SETUP.INF. The program is the tests'
+// build of the installer (with DOS_FAULTS) unless UseShippedProgram says.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ class SetupRun : public ::testing::Test {
   std::filesystem::path DiskA() const { return root_ / "disk1"; }
   std::filesystem::path DiskB() const { return root_ / "disk2"; }
   std::filesystem::path DriveD() const { return root_ / "target"; }
+
+  // Puts the installer that the build ships, without test hooks, onto A:.
+  void UseShippedProgram() const;
 
   // Writes SETUP.INF onto A:, its lines ended with CR LF.
   void WriteInf(const std::string& text) const;
