@@ -1,7 +1,6 @@
 // Wrappers around the second decoders (see cross_decoders.h).
 #include "tests/dcl/cross_decoders.h"
 
-#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -44,10 +43,12 @@ std::optional<Bytes> DynamiteExplode(const Bytes& stream, std::size_t limit) {
   return state.out;
 }
 
+std::filesystem::path NodePkwareDir() {
+  return LEXIKULO_NODE_PKWARE_DIR;
+}
+
 std::filesystem::path NodePkwareExplode() {
-  const char* dir = std::getenv("LEXIKULO_NODE_PKWARE_DIR");
-  std::filesystem::path prefix = dir != nullptr && *dir != '\0' ? dir : "/tmp/pkware";
-  auto command = prefix / "node_modules" / ".bin" / "explode";
+  auto command = NodePkwareDir() / "node_modules" / ".bin" / "explode";
   std::error_code ec;
   if (!std::filesystem::exists(command, ec)) return {};
   if (testsupport::RunCommand("node --version") != 0) return {};

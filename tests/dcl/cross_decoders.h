@@ -1,5 +1,5 @@
 // The second decoders the tests check our streams with: libdynamite (binary
-// literal mode only) in every run, and node-pkware when a developer has it.
+// literal mode only) and node-pkware, which scripts/bootstrap test installs.
 #pragma once
 
 #include <filesystem>
@@ -15,9 +15,11 @@ namespace dclsamples {
 // counts as an error.
 std::optional<Bytes> DynamiteExplode(const Bytes& stream, std::size_t limit);
 
+// The npm prefix that node-pkware is looked for in (the build's cache
+// LEXIKULO_NODE_PKWARE_DIR, by default build/npm of the source tree).
+std::filesystem::path NodePkwareDir();
 // node-pkware's explode command, or empty when node or the package is
-// missing. The package is looked for under $LEXIKULO_NODE_PKWARE_DIR (an npm
-// prefix, default /tmp/pkware).
+// missing.
 std::filesystem::path NodePkwareExplode();
 
 }  // namespace dclsamples

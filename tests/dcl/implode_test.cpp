@@ -1,8 +1,9 @@
 // Tests of the compressor: round trips of the fixed inputs (text, binary,
 // random, empty, 1 byte, 4 KB - 1 to 4 KB + 1, 3 MB) through our decoder and
 // libdynamite, the digests of the streams that node-pkware was seen to
-// expand (tools/dcl-crosscheck redoes that check), node-pkware itself when a
-// developer has it, sizes against node-pkware's, and the callbacks.
+// expand (tools/dcl-crosscheck redoes that check), node-pkware itself
+// (installed by scripts/bootstrap test), sizes against node-pkware's, and
+// the callbacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,21 +95,6 @@ TEST_P(DclVerifiedStream, IsTheStreamNodePkwareExpandedAndRoundTrips) {
   }
 }
 
-TEST_P(DclVerifiedStream, NodePkwareExpandsIt) {
-  const auto explode = dclsamples::NodePkwareExplode();
-  if (explode.empty()) {
-    GTEST_SKIP() << "node-pkware not found: install node and run "
-                    "'npm install --prefix /tmp/pkware node-pkware' (or point "
-                    "LEXIKULO_NODE_PKWARE_DIR at its prefix) to check our streams with it";
-  }
-  const auto dir = testsupport::ScratchDir();
-  testsupport::WriteBytes(dir / "stream.dcl", stream_);
-  ASSERT_EQ(testsupport::RunCommand("'" + explode.string() +
-                                    "' stream.dcl --output=" + (dir / "out").string()),
-            0);
-  EXPECT_TRUE(testsupport::ReadBytes(dir / "out") == input_);
-}
-
 INSTANTIATE_TEST_SUITE_P(Samples, DclVerifiedStream, ::testing::ValuesIn(AllStreamCases()),
                          [](const auto& param_info) {
                            const auto sample =
@@ -118,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(Samples, DclVerifiedStream, ::testing::ValuesIn(AllStre
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// node-pkware expands every one of those streams to its input: the check
+// that crosscheck.sh made when it recorded the digests, made again.
+TEST(DclImplode, NodePkwareExpandsEveryVerifiedStream) {
+  const auto explode = dclsamples::NodePkwareExplode();
+  if (explode.empty()) {
+    GTEST_SKIP() << "node-pkware not found in " << dclsamples::NodePkwareDir()
+                 << ": 'scripts/bootstrap test' installs it there";
+  }
+  const auto dir = testsupport::ScratchDir();
+  for (const auto& sample : dclsamples::VerifiedSamples()) {
+    const Bytes input = sample.make();
+    for (const auto& setting : sample.settings) {
+      SCOPED_TRACE(sample.name + " " + setting.name);
+      testsupport::WriteBytes(dir / "stream.dcl",
+                              dclsamples::Implode(input, setting.mode, setting.dictionary_size));
+      ASSERT_EQ(testsupport::RunCommand("'" + explode.string() +
+                                        "' stream.dcl --output=" + (dir / "out").string()),
+                0);
+      EXPECT_TRUE(testsupport::ReadBytes(dir / "out") == input);
+    }
+  }
+}
 
 // ---- Sizes and callbacks ----
 

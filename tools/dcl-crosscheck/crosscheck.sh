@@ -7,14 +7,14 @@
 #     which the ctest compares our current output against;
 #   - the sizes of our streams and of node-pkware's own at the same settings
 #     go to docs/dcl-sizes.md.
-# A developer tool: CI has no node. Needs node and node-pkware, e.g.
-#   apt-get install nodejs npm && npm install --prefix /tmp/pkware node-pkware
+# A developer tool, run when the compressor changes. Needs node and
+# node-pkware, which `scripts/bootstrap test` installs into build/npm.
 # Usage: tools/dcl-crosscheck/crosscheck.sh [BUILD_DIR]
-#   NODE_PKWARE_DIR  where node-pkware is installed (default /tmp/pkware)
+#   NODE_PKWARE_DIR  where node-pkware is installed (default build/npm)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-/tmp/build-dcl-crosscheck}
-pkware=${NODE_PKWARE_DIR:-/tmp/pkware}/node_modules/.bin
+pkware=${NODE_PKWARE_DIR:-$PWD/build/npm}/node_modules/.bin
 for tool in explode implode; do
   [ -x "$pkware/$tool" ] || { echo "crosscheck: no node-pkware $tool in $pkware" >&2; exit 2; }
 done
