@@ -1,10 +1,10 @@
 // The graphics library the game draws with: a 16-colour VGA adapter (640 x
-// 480 with one page, 640 x 350 with two) in memory, drawn with the classic
-// calls of the game's era under their classic names and constants. Pixels
+// 480 with one page, 640 x 350 with two) in memory, drawn through the calls,
+// names and constants that the game's drawing code is written against. Pixels
 // are colour indices 0 to 15; they are shown through a 16-entry palette that
 // points into 64 colour registers of 6-bit red, green and blue. The driver
 // and the four stroked fonts are compiled into the program and registered
-// before use, as the game did with its linked-in driver and fonts.
+// before use, so that the game needs no files of them at run time.
 //
 // Coordinates are pixels relative to the viewport's top left corner. Every
 // operation clips to the viewport when clipping is on, and always to the

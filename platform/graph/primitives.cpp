@@ -191,7 +191,7 @@ void Bar(int x1, int y1, int x2, int y2) {
 void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
   const int left = std::min(x1, x2), right = std::max(x1, x2);
   const int upper = std::min(y1, y2), lower = std::max(y1, y2);
-  // The depth is drawn as the classic oblique view: across by `depth`, up
+  // The depth is drawn as an oblique view: across by `depth`, up
   // by three quarters of it. 64-bit arithmetic keeps wild depths in range.
   const auto clamp = [](long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
