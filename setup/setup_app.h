@@ -2,17 +2,21 @@
 // notice, the dialogs, the space check, the progress window and the order
 // of the steps of an installation.
 //
-// Operations:
-//   TSetupApp (constructor)   - the screen and the SETUP.INF beside the program; ends the
-//                               program with 1 without it (main)
-//   TSetupApp::Run            - the installation flow (main)
-//   TSetupApp::SetupText      - the text of a key of [SETUP], trimmed (every dialog and message)
-//   TSetupApp::SetTitle       - the title row's text, centred
-//   TSetupApp::CheckSpace     - whether the target drive has the kilobytes free, else the SPACE
-//   message TSetupApp::ShowProgress, SetProgressText, HideProgress - the progress window
-//   (InstallFiles) TSetupApp::MakeWelcomeDialog, MakeDirDialog, MakeDiskDialog - the three dialogs
-//   (Run, DiskPrompt) TLineText                 - a static text in the colours of a menu bar (top
-//   and bottom rows) TProgressDialog           - a dialog that redraws itself on cmUpdateProgress
+// Operations (and who uses them), one "- " item each, so that a reflow of
+// the comment never runs two items together:
+//   - TSetupApp (constructor): the screen and the SETUP.INF beside the program; ends the
+//     program with 1 without it (main)
+//   - TSetupApp::Run: the installation flow (main)
+//   - TSetupApp::SetupText: the text of a key of [SETUP], trimmed (every dialog and message)
+//   - TSetupApp::SetTitle: the title row's text, centred (Run)
+//   - TSetupApp::CheckSpace: whether the target drive has the kilobytes free, else the SPACE
+//     message (AskTargetDir)
+//   - TSetupApp::ShowProgress, SetProgressText, HideProgress: the progress window
+//     (InstallFiles)
+//   - TSetupApp::MakeWelcomeDialog, MakeDirDialog, MakeDiskDialog: the three dialogs (Run,
+//     DiskPrompt)
+//   - TLineText: a static text in the colours of a menu bar (the top and bottom rows)
+//   - TProgressDialog: a dialog that redraws itself on cmUpdateProgress (the progress window)
 #pragma once
 
 #include <cstdint>
