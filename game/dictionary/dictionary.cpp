@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/dictionary/nodeform.h"
 #include "platform/console/console.h"
 #include "platform/cp437/cp437.h"
 
@@ -27,36 +28,21 @@ constexpr std::int64_t kMaxBitPos = std::numeric_limits<std::int32_t>::max();
 constexpr char kUmlauts[3] = {static_cast<char>(142), static_cast<char>(153), kLetterUe};
 constexpr std::size_t kMaxListedWord = 255;  // a string's room
 
-// The flat copy of the dictionary for the fast reads, with zero bytes
-// behind it so that a read of up to 40 bits never needs a bounds check.
+// The flat copy of the dictionary for the fast reads.
 struct TFlatImage {
   const TBitFile* Owner = nullptr;  // the DictFile it copies
   std::vector<std::uint8_t> Bytes;
-  std::int64_t Size = 0;
 };
 TFlatImage Flat;
-constexpr std::size_t kFlatPadding = 8;
 
 void MakeFlatImage() {
   Flat = TFlatImage{};
   if (!DictFile || DictFile->WindowSize != DictFile->FileSize) return;
-  Flat.Bytes.reserve(static_cast<std::size_t>(DictFile->FileSize) + kFlatPadding);
+  Flat.Bytes.reserve(static_cast<std::size_t>(DictFile->FileSize));
   for (const TCacheBlock* block = DictFile->Blocks.get(); block; block = block->Next.get()) {
     Flat.Bytes.insert(Flat.Bytes.end(), block->Data.get(), block->Data.get() + block->Size);
   }
-  Flat.Bytes.resize(Flat.Bytes.size() + kFlatPadding, 0);
-  Flat.Size = DictFile->FileSize;
   Flat.Owner = DictFile.get();
-}
-
-std::uint32_t FlatBits(std::int64_t BitPos, int Count) {
-  std::int64_t byte = BitPos >> 3;
-  if (byte >= Flat.Size) return 0;
-  const std::uint8_t* at = Flat.Bytes.data() + byte;
-  std::uint64_t window = 0;
-  for (int i = 0; i < 5; ++i) window = (window << 8) | at[i];
-  int shift = 40 - static_cast<int>(BitPos & 7) - Count;
-  return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << Count) - 1));
 }
 
 std::uint32_t FileBits(std::int64_t BitPos, int Count) {
@@ -68,12 +54,7 @@ std::uint32_t FileBits(std::int64_t BitPos, int Count) {
 
 // A letter code: the first match by length, then by letter index, among the
 // codes that the first 8 bits hold, then among those the first 14 hold.
-struct TDecoded {
-  std::uint8_t Index;
-  std::uint8_t Length;
-};
-
-TDecoded MatchCode(std::uint32_t bits14) {
+internal::TDecoded MatchCode(std::uint32_t bits14) {
   const std::uint32_t bits8 = bits14 >> 6;
   for (int length = 3; length <= 8; ++length) {
     for (int i = 0; i < kLetterCount; ++i) {
@@ -92,6 +73,14 @@ TDecoded MatchCode(std::uint32_t bits14) {
   return {kLetterCount - 1, 14};  // bits that begin with 0: only in a damaged file
 }
 
+std::int32_t AsPosition(std::int64_t target) {
+  return target > kMaxBitPos ? 0 : static_cast<std::int32_t>(target);
+}
+
+}  // namespace
+
+namespace internal {
+
 // MatchCode for every 14 bits at once, so that decoding is one lookup.
 const std::array<TDecoded, 1 << 14>& DecodeTable() {
   static const auto table = [] {
@@ -102,11 +91,7 @@ const std::array<TDecoded, 1 << 14>& DecodeTable() {
   return table;
 }
 
-std::int32_t AsPosition(std::int64_t target) {
-  return target > kMaxBitPos ? 0 : static_cast<std::int32_t>(target);
-}
-
-}  // namespace
+}  // namespace internal
 
 char LetterOf(int index) {
   return index < 26 ? static_cast<char>('A' + index) : kUmlauts[index - 26];
@@ -146,49 +131,26 @@ std::int64_t DictionaryBits() {
 
 std::uint32_t ReadBits(std::int64_t BitPos, int Count) {
   if (!DictFile || BitPos < 0 || BitPos > kMaxBitPos) return 0;
-  if (Flat.Owner == DictFile.get()) return FlatBits(BitPos, Count);
+  if (Flat.Owner == DictFile.get()) return internal::BitsOf(Flat.Bytes, BitPos, Count);
   return FileBits(BitPos, Count);
 }
 
 char DecodeLetter(std::int64_t& BitPos) {
-  TDecoded code = DecodeTable()[ReadBits(BitPos, 14)];
+  internal::TDecoded code = internal::DecodeTable()[ReadBits(BitPos, 14)];
   BitPos += code.Length;
   return LetterOf(code.Index);
 }
 
 std::int64_t ReadLink(std::int64_t& BitPos) {
-  int width = 4 << ReadBits(BitPos, 2);
-  BitPos += 2;
-  std::int64_t offset = ReadBits(BitPos, width);
-  BitPos += width;
-  return BitPos + offset;
+  return internal::ReadLinkFrom(ReadBits, BitPos);
 }
 
 int ReadNode(std::int32_t BitPos, char& Letter, std::int32_t& Child, std::int32_t& Sibling) {
-  std::int64_t pos = BitPos;
-  Child = 0;
-  Sibling = 0;
-  Letter = DecodeLetter(pos);
-  std::uint32_t form = ReadBits(pos, 4);
-  if (form <= 3) {
-    pos += 2;
-    Sibling = AsPosition(ReadLink(pos));
-    form = ReadBits(pos, 4);
-  }
-  if (form == 6) {
-    pos += 5;  // 011 and the marker, whose second bit is not examined
-    Child = AsPosition(ReadLink(pos));
-    return kWordEndAndMore;
-  }
-  if (form == 7) {
-    Child = AsPosition(pos + 3);
-    return kWordEndAndMore;
-  }
-  if (form >= 8) {
-    Child = AsPosition(pos);
-    return kContinuationsOnly;
-  }
-  return kWordEnd;  // 010x, or a second sibling marker in a damaged file
+  const internal::TNodeFields node = internal::ParseNode(ReadBits, BitPos);
+  Letter = LetterOf(node.Letter);
+  Child = AsPosition(node.Child);
+  Sibling = AsPosition(node.Sibling);
+  return node.Kind;
 }
 
 bool IsWord(std::string_view Word) {

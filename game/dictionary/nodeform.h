@@ -1,0 +1,106 @@
+// Inside the dictionary library only: one node of the letter tree taken
+// apart from any source of bits. The reader (ReadNode, over DictFile) and
+// the check of a file's structure (over the bytes of a file) share it, so
+// that what the check accepts is exactly what the reader reads.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "game/dictionary/dictionary.h"
+
+namespace lexikulo::internal {
+
+// A letter code as the first 14 bits at a position give it: the letter's
+// index and the code's length. Bits that begin with 0 (a damaged file)
+// give "Ü" and 14.
+struct TDecoded {
+  std::uint8_t Index;
+  std::uint8_t Length;
+};
+const std::array<TDecoded, 1 << 14>& DecodeTable();
+
+// Count (1 to 32) bits of `bytes` from bit `pos` (not negative), the first
+// one most significant; bits beyond the bytes read as 0. Eight bytes from
+// the byte of `pos` on hold them, as one big-endian number.
+inline std::uint32_t BitsOf(std::span<const std::uint8_t> bytes, std::int64_t pos, int Count) {
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  const std::int64_t first = pos >> 3;
+  if (first >= size) return 0;
+  std::uint64_t window = 0;
+  if (first + 8 <= size) {
+    std::memcpy(&window, bytes.data() + first, 8);
+    if constexpr (std::endian::native == std::endian::little) window = __builtin_bswap64(window);
+  } else {
+    for (std::int64_t at = first; at < first + 8; ++at) {
+      window = (window << 8) | (at < size ? bytes[at] : 0);
+    }
+  }
+  const int shift = 64 - static_cast<int>(pos & 7) - Count;
+  return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << Count) - 1));
+}
+
+// A node's fields. Child and Sibling are the links' targets as read (0 for
+// none; they may lie beyond any file). End is the first bit after the
+// node's own fields: where its inline continuations begin, or its next
+// neighbour in the file. Sound is false for a letter code that begins with
+// 0 and for a second sibling marker, forms only a damaged file holds.
+struct TNodeFields {
+  int Kind = kWordEnd;  // or kWordEndAndMore, kContinuationsOnly
+  std::uint8_t Letter = 0;
+  bool Sound = true;
+  std::int64_t Child = 0;
+  std::int64_t Sibling = 0;
+  std::int64_t End = 0;
+};
+
+// A link at pos (2-bit width selector, then 4, 8, 16 or 32 bits of offset);
+// pos moves past it.
+template <typename TBits>
+std::int64_t ReadLinkFrom(const TBits& bits, std::int64_t& pos) {
+  const int width = 4 << bits(pos, 2);
+  pos += 2;
+  const std::int64_t offset = bits(pos, width);
+  pos += width;
+  return pos + offset;
+}
+
+// The node at pos, from `bits(pos, count)`.
+template <typename TBits>
+TNodeFields ParseNode(const TBits& bits, std::int64_t pos) {
+  TNodeFields node;
+  const std::uint32_t code = bits(pos, 14);
+  const TDecoded decoded = DecodeTable()[code];
+  node.Letter = decoded.Index;
+  node.Sound = (code >> 13) != 0;
+  pos += decoded.Length;
+  std::uint32_t form = bits(pos, 4);
+  if (form <= 3) {
+    pos += 2;
+    node.Sibling = ReadLinkFrom(bits, pos);
+    form = bits(pos, 4);
+  }
+  if (form == 6) {
+    pos += 5;  // 011 and the marker, whose second bit is not examined
+    node.Kind = kWordEndAndMore;
+    node.Child = ReadLinkFrom(bits, pos);
+  } else if (form == 7) {
+    pos += 3;
+    node.Kind = kWordEndAndMore;
+    node.Child = pos;
+  } else if (form >= 8) {
+    node.Kind = kContinuationsOnly;
+    node.Child = pos;
+  } else if (form >= 4) {
+    pos += 3;  // 010; the fourth bit belongs to what follows
+  } else {
+    node.Sound = false;  // a second sibling marker: a word end, nothing more
+  }
+  node.End = pos;
+  return node;
+}
+
+}  // namespace lexikulo::internal
