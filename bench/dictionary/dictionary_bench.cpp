@@ -1,15 +1,19 @@
-// Benchmarks of the dictionary against the built lexikulo.bit: opening it,
-// IsWord on words drawn from it and on words it lacks (with the fast reads
-// and bit by bit), and the pattern search's collection on typical lines.
+// Benchmarks of the dictionary against the built lexikulo.bit: opening it
+// with its check (and the check's parts), IsWord on words drawn from it and
+// on words it lacks (with the fast reads and bit by bit), and the pattern
+// search's collection on typical lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "game/core/state.h"
+#include "game/dictionary/dictcheck.h"
 #include "game/dictionary/dictionary.h"
 #include "game/dictionary/pattern.h"
 #include "platform/dos/dos.h"
@@ -48,13 +52,52 @@ const std::vector<std::string>& Words(bool present) {
   return present ? sets.first : sets.second;
 }
 
+// The game's own opening: the file read whole and checked (in the
+// dictionary's directory, where the game looks for it).
 void BM_OpenDictionary(benchmark::State& state) {
+  std::string dir = dos::FSplit(DictionaryPath()).Dir;
+  if (!dir.empty()) dir.pop_back();  // the closing backslash
+  if (dos::ChDir(dir) != dos::kOk) {
+    state.SkipWithError("no game directory");
+    return;
+  }
+  for (auto _ : state) {
+    if (OpenDictionary() != TDictionaryOpen::kOpened) state.SkipWithError("not opened");
+    benchmark::DoNotOptimize(DictFile.get());
+  }
+}
+BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+
+// The parts of the opening: reading the file, the check of the tree's
+// structure, the CRC-32 of the trailer.
+void BM_ReadDictionary(benchmark::State& state) {
   for (auto _ : state) {
     Open(true);
     benchmark::DoNotOptimize(DictFile.get());
   }
 }
-BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMillisecond);
+
+std::vector<std::uint8_t> FileBytes() {
+  std::ifstream in(LEXIKULO_DICTIONARY_FILE, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_CheckTree(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = FileBytes();
+  const auto tree = std::span(bytes).first(bytes.size() - kTrailerSize);
+  for (auto _ : state) {
+    if (!CheckTree(tree).Sound) state.SkipWithError("unsound");
+  }
+}
+BENCHMARK(BM_CheckTree)->Unit(benchmark::kMillisecond);
+
+void BM_Crc32(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = FileBytes();
+  for (auto _ : state) benchmark::DoNotOptimize(Crc32(bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond);
 
 void BM_IsWord(benchmark::State& state) {
   const bool fast = state.range(0) != 0;

@@ -279,10 +279,26 @@ void Shutdown() {
   dos::Halt(0);
 }
 
+namespace {
+
+// The game does not start without a sound dictionary: the report goes to
+// the text screen, before any graphics.
+void OpenDictionaryOrEnd() {
+  const TDictionaryOpen opened = OpenDictionary();
+  if (opened == TDictionaryOpen::kOpened) return;
+  console::WriteLn();
+  console::WriteLn(opened == TDictionaryOpen::kMissing
+                       ? "Das Wörterbuch lexikulo.BIT muß im aktuellen Pfad stehen !"_cp437
+                       : "Das Wörterbuch lexikulo.BIT ist beschädigt !"_cp437);
+  dos::Halt(0);
+}
+
+}  // namespace
+
 int Main(int argc, char** argv) {
   host::Start();
   mouse::MouseInit();
-  OpenDictionary();
+  OpenDictionaryOrEnd();
   if (argc > 1 && argv[1][0] != '\0') ShowDocumentation();
   InitGraphics();
   Game.PlayerNames[1].Assign("");

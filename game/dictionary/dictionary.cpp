@@ -1,15 +1,14 @@
 // The dictionary reader: bit reads (through DictFile, or from the flat copy
 // when the whole file is in memory), letter codes, links, nodes, the word
-// lookup and the opening at start-up.
+// lookup, the listing and the opening at start-up.
 #include "game/dictionary/dictionary.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "game/dictionary/dictcheck.h"
 #include "game/dictionary/nodeform.h"
-#include "platform/console/console.h"
-#include "platform/cp437/cp437.h"
 
 namespace lexikulo {
 
@@ -105,14 +104,16 @@ int LetterIndex(char c) {
   return -1;
 }
 
-void OpenDictionary() {
+TDictionaryOpen OpenDictionary() {
   auto file = TBitFile::Init(kDictionaryName, 0, true);
-  if (!file) {
-    console::WriteLn();
-    console::WriteLn("Das Wörterbuch lexikulo.BIT muß im aktuellen Pfad stehen !"_cp437);
-    dos::Halt(0);
-  }
+  if (!file) return TDictionaryOpen::kMissing;
   UseDictionary(std::move(file));
+  // Memory counts as always sufficient, so the flat copy holds the file.
+  if (Flat.Owner == DictFile.get() && DictionaryFileIsSound(Flat.Bytes)) {
+    return TDictionaryOpen::kOpened;
+  }
+  CloseDictionary();
+  return TDictionaryOpen::kDamaged;
 }
 
 void CloseDictionary() {

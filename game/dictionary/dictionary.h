@@ -12,6 +12,7 @@
 // Damaged files give defined answers: bits beyond the end read as 0, a code
 // that begins with 0 reads as "Ü", and a link whose target would lie beyond
 // the signed 32-bit range counts as no link (the walk there finds nothing).
+// The game never plays with one: the opening checks the file (dictcheck.h).
 #pragma once
 
 #include <array>
@@ -49,11 +50,17 @@ int LetterIndex(char c);   // the index of a letter, -1 for any other byte
 // these and UseDictionary, which keep the flat copy in step with it.
 extern std::unique_ptr<TBitFile> DictFile;
 
-// Start-up: opens "lexikulo.bit" whole, most significant bit first. When
-// that fails it writes an empty line and the missing-dictionary message to
-// the text screen and ends the program with exit code 0. Used by the
-// game's start-up.
-void OpenDictionary();
+// What opening the dictionary came to.
+enum class TDictionaryOpen {
+  kOpened,   // DictFile holds it
+  kMissing,  // missing, unreadable or empty (or too little memory)
+  kDamaged,  // its tree or its trailer is not sound (dictcheck.h)
+};
+
+// Start-up: opens "lexikulo.bit" whole, most significant bit first, and
+// checks it; DictFile is set only when it is sound. The game's start-up
+// reports the other results and ends.
+TDictionaryOpen OpenDictionary();
 
 // Releases DictFile (the game's shutdown and its other orderly ends).
 void CloseDictionary();

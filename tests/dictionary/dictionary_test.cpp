@@ -1,6 +1,6 @@
 // The dictionary reader: the worked example of EN, ER, NE and NEN, the node
 // forms, damaged files, the fast reads against the bit-by-bit reads, and
-// the built lexikulo.bit.
+// the built lexikulo.bit with its trailer.
 #include "game/dictionary/dictionary.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "game/dictionary/dictcheck.h"
 #include "platform/cp437/cp437.h"
 #include "tests/dictionary/fixture.h"
 #include "tests/support/test_support.h"
@@ -21,9 +22,8 @@ namespace {
 
 using dicttest::BitBytes;
 using dicttest::Bytes;
+using dicttest::kExample;
 using dicttest::UseBytes;
-
-const Bytes kExample = {0x81, 0x16, 0xC0, 0x6A, 0x4B, 0x43, 0xC8};
 
 class DictionaryTest : public testing::Test {
  protected:
@@ -239,8 +239,15 @@ TEST_F(DictionaryTest, BuiltDictionaryHoldsTheNormalisedList) {
     if (auto word = NormalizeWord(line)) expected.insert(*word);
   }
   ASSERT_GT(expected.size(), 250000u);
-  auto file = TBitFile::Init(
-      dicttest::DosPath(testsupport::BinaryDir() / "gamedir" / "lexikulo.bit"), 0, true);
+  const auto path = testsupport::BinaryDir() / "gamedir" / "lexikulo.bit";
+  // The trailer counts the words, and the tree is sound without it too.
+  const Bytes bytes = testsupport::ReadBytes(path);
+  ASSERT_GT(bytes.size(), kTrailerSize);
+  EXPECT_TRUE(DictionaryFileIsSound(bytes));
+  const auto at = bytes.end() - 8;
+  EXPECT_EQ(at[0] | at[1] << 8 | at[2] << 16 | std::uint32_t{at[3]} << 24, expected.size());
+  EXPECT_EQ(CheckTree(std::span(bytes).first(bytes.size() - kTrailerSize)).Words, expected.size());
+  auto file = TBitFile::Init(dicttest::DosPath(path), 0, true);
   ASSERT_NE(file, nullptr);
   UseDictionary(std::move(file));
   std::set<std::string> listed;
@@ -262,18 +269,6 @@ TEST_F(DictionaryTest, BuiltDictionaryHoldsTheNormalisedList) {
                {"HAU", true},
                {"HAUSX", false},
                {"XYZ", false}});
-}
-
-TEST_F(DictionaryTest, MissingDictionaryEndsTheProgramWithItsMessage) {
-  const auto probe = testsupport::BinaryDir() / "tests" / "open_dictionary_probe";
-  const auto out = testsupport::ScratchDir() / "probe.out";
-  std::filesystem::remove(testsupport::ScratchDir() / "lexikulo.bit");
-  EXPECT_EQ(testsupport::RunCommand(probe.string(), out), 0);
-  EXPECT_EQ(testsupport::ReadText(out),
-            "\nDas Wörterbuch lexikulo.BIT muß im aktuellen Pfad stehen !\n");
-  testsupport::WriteBytes(testsupport::ScratchDir() / "lexikulo.bit", kExample);
-  EXPECT_EQ(testsupport::RunCommand(probe.string(), out), 0);
-  EXPECT_EQ(testsupport::ReadText(out), "opened: EN 1, E 0\n");
 }
 
 }  // namespace

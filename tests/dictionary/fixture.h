@@ -13,6 +13,9 @@ namespace dicttest {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The worked example of the format: EN, ER, NE and NEN in 7 bytes.
+inline const Bytes kExample = {0x81, 0x16, 0xC0, 0x6A, 0x4B, 0x43, 0xC8};
+
 // The DOS form of a host path, for the game's file layer.
 std::string DosPath(const std::filesystem::path& host_path);
 

@@ -2,6 +2,8 @@
 // file. Node reads, lookups, the listing and the pattern search's walk must
 // give the same answers through the flat copy and through a window a
 // quarter of the file's size, and none of them may crash, overflow or hang.
+// A file that the opening's check accepts must read alike with all three
+// readers (checked for files of up to 64 KiB, as the check is exhaustive).
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +17,11 @@
 #include <vector>
 
 #include "game/core/state.h"
+#include "game/dictionary/dictcheck.h"
 #include "game/dictionary/dictionary.h"
 #include "game/dictionary/pattern.h"
 #include "platform/dos/dos.h"
+#include "tests/dictionary/agreement.h"
 
 namespace {
 
@@ -81,28 +85,10 @@ std::vector<std::string> Probes(const std::uint8_t* data, std::size_t size) {
   return words;
 }
 
-// Candidates of a few lines; "\x9a" ("Ü") is what the bits beyond the end
-// of the file read as.
 void Collect(std::vector<TLine>& out) {
-  struct Case {
-    const char* line;
-    const char* marks;
-    const char* rack;
-  } cases[] = {
-      {"               ", "       8       ", "EENRST\x9a"},
-      {"  E    \x9a    N  ", " &&  &    &    ", "\x9a\x9aNEAS"},
-      {"HAUS  E  N  R  ", "    &   &      ", "EEINNRST"},
-  };
-  ResetAllState();
-  Settings.SearchDepth = 200;
-  Settings.Complexity = 2;
-  for (const Case& c : cases) {
-    TLine line, marks;
-    std::copy_n(c.line, kBoardSize, line.begin());
-    std::copy_n(c.marks, kBoardSize, marks.begin());
-    std::uint8_t count = 0;
-    CollectCandidates(line, marks, c.rack, count);
-    out.insert(out.end(), Candidates.begin() + 1, Candidates.begin() + 1 + count);
+  for (const dicttest::TLineCase& c : dicttest::kLineCases) {
+    const std::vector<TLine> collected = dicttest::CollectOn(c);
+    out.insert(out.end(), collected.begin(), collected.end());
   }
 }
 
@@ -136,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto probes = Probes(data, size);
 
   UseDictionary(TBitFile::Init(path, 0, true));
+  if (size <= 65536 && DictionaryFileIsSound({data, size}) && !dicttest::Disagreement().empty()) {
+    std::abort();
+  }
   const TAnswers fast = Ask(positions, probes);
   const auto window = static_cast<std::int32_t>(size / 4);
   UseDictionary(TBitFile::Init(path, window, true), false);

@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "game/dictionary/dictcheck.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
 #include "tests/dictionary/fixture.h"
@@ -18,9 +19,8 @@ namespace lexikulo {
 namespace {
 
 using dicttest::Bytes;
+using dicttest::kExample;
 using dicttest::UseBytes;
-
-const Bytes kExample = {0x81, 0x16, 0xC0, 0x6A, 0x4B, 0x43, 0xC8};
 
 class WriterTest : public testing::Test {
  protected:
@@ -74,10 +74,17 @@ TEST_F(WriterTest, Normalising) {
   }
 }
 
+// The tree in front of the file's trailer (whose bytes the check's tests
+// show).
+Bytes Tree(Bytes file) {
+  file.resize(file.size() - kTrailerSize);
+  return file;
+}
+
 TEST_F(WriterTest, WorkedExampleBytes) {
-  EXPECT_EQ(WriteDictionary({"EN", "ER", "NE", "NEN"}), kExample);
-  EXPECT_EQ(WriteDictionary({"NEN", "ER", "EN", "NE", "ER"}), kExample);
-  EXPECT_EQ(WriteDictionary({"N"}), Bytes{0xC8});
+  EXPECT_EQ(Tree(WriteDictionary({"EN", "ER", "NE", "NEN"})), kExample);
+  EXPECT_EQ(Tree(WriteDictionary({"NEN", "ER", "EN", "NE", "ER"})), kExample);
+  EXPECT_EQ(Tree(WriteDictionary({"N"})), Bytes{0xC8});
   EXPECT_THROW(WriteDictionary({}), std::invalid_argument);
   EXPECT_THROW(WriteDictionary({"EN", "E1"}), std::invalid_argument);
   EXPECT_THROW(WriteDictionary({"EN", ""}), std::invalid_argument);

@@ -132,6 +132,33 @@ TEST(GameProgram, EndsWithoutItsDictionaryBeforeAnyWindow) {
             "\nDas W\xC3\xB6rterbuch lexikulo.BIT mu\xC3\x9F im aktuellen Pfad stehen !\n");
 }
 
+// Cut, random, all zeros, one byte changed: the game reports the file as
+// damaged on the text screen and ends as without a dictionary, before its
+// script could take a shot of any graphics.
+TEST(GameProgram, EndsWithADamagedDictionaryBeforeAnyWindow) {
+  const auto sound = testsupport::ReadBytes(testsupport::BinaryDir() / "gamedir" / "lexikulo.bit");
+  std::mt19937 rng(21);
+  std::vector<std::uint8_t> random(sound.size()), changed = sound;
+  for (auto& b : random) b = static_cast<std::uint8_t>(rng());
+  changed[changed.size() / 2] ^= 0x10;
+  const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+      {"cut", {sound.begin(), sound.begin() + sound.size() / 2}},
+      {"random", random},
+      {"zeros", std::vector<std::uint8_t>(sound.size(), 0)},
+      {"changed", changed},
+  };
+  for (const auto& [name, bytes] : cases) {
+    auto dir = testing::MakeGameDir(std::string("damaged-") + name, false);
+    testsupport::WriteBytes(dir / "lexikulo.bit", bytes);
+    EXPECT_EQ(testing::RunGame(dir, "wait 500\nshot started.png\nquit\n"), 0) << name;
+    EXPECT_EQ(testsupport::ReadText(dir / "stdout.txt"),
+              "\nDas W\xC3\xB6rterbuch lexikulo.BIT ist besch\xC3\xA4"
+              "digt !\n")
+        << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "started.png")) << name;
+  }
+}
+
 TEST(GameProgram, PagesTheDocumentationThenAsks) {
   auto dir = testing::MakeGameDir("doc");
   // A page takes two keystrokes; ESC as the second ends the pager; "n" ends

@@ -2,7 +2,8 @@
 // (built from the sorted words with identical subtrees merged, so that
 // each distinct continuation list exists once); choosing which lists
 // word-end nodes share; the layout with symbolic links, widened until every
-// link is the narrowest that holds its offset; the file's bits.
+// link is the narrowest that holds its offset; the file's bits and its
+// trailer.
 #include "tools/lexikulo-dict/dict_writer.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "game/dictionary/dictcheck.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
 
@@ -439,6 +441,16 @@ void CheckWord(const std::string& word) {
   }
 }
 
+// The tree as the game's check sees it, and the trailer that lets the game
+// tell it from a damaged copy.
+std::vector<std::uint8_t> WithTrailer(std::vector<std::uint8_t> tree, std::size_t words) {
+  const TTreeCheck check = CheckTree(tree);
+  if (!check.Sound || check.Words != words) throw std::logic_error("the written tree is unsound");
+  const auto trailer = MakeTrailer(tree, check.Words);
+  tree.insert(tree.end(), trailer.begin(), trailer.end());
+  return tree;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> WriteDictionary(std::vector<std::string> words, TWriterStats* stats,
@@ -467,7 +479,7 @@ std::vector<std::uint8_t> WriteDictionary(std::vector<std::string> words, TWrite
     stats->Words = words.size();
     stats->TreeNodes = static_cast<std::size_t>(CountTreeNodes(tree));
   }
-  return best;
+  return WithTrailer(std::move(best), words.size());
 }
 
 }  // namespace lexikulo

@@ -38,11 +38,12 @@ struct TWriterStats {
   std::size_t SharedLists = 0;              // continuation lists written once for several nodes
   std::size_t LinkedEnds = 0;               // word-end nodes that link to such a list
   std::array<std::size_t, 4> LinkWidths{};  // links of 4, 8, 16 and 32 offset bits
-  std::int64_t Bits = 0;                    // bits before the padding of the last byte
+  std::int64_t Bits = 0;                    // the tree's bits, before the padding of its last byte
 };
 
 // Writes the dictionary file of `words` (CP437, letters of the 29 only, 1 to
-// 255 of them; any order, duplicates allowed). With `allow_sharing` false
+// 255 of them; any order, duplicates allowed): the tree, checked as the
+// game checks it, and its trailer (dictcheck.h). With `allow_sharing` false
 // every continuation list is written where its node is. Throws
 // std::invalid_argument for an empty list or a word it cannot hold.
 std::vector<std::uint8_t> WriteDictionary(std::vector<std::string> words,

@@ -1,0 +1,104 @@
+// The agreement of the dictionary's readers.
+#include "tests/dictionary/agreement.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "game/core/state.h"
+#include "game/dictionary/dictionary.h"
+#include "game/dictionary/pattern.h"
+
+namespace dicttest {
+namespace {
+
+using namespace lexikulo;
+
+std::string LookupDisagreement(const std::vector<std::string>& listed) {
+  const std::set<std::string> words(listed.begin(), listed.end());
+  if (words.size() != listed.size()) return "a word is listed twice";
+  auto differs = [&](const std::string& word) { return IsWord(word) != (words.count(word) != 0); };
+  for (int i = 0; i < kLetterCount; ++i) {
+    if (differs(std::string(1, LetterOf(i)))) return "the lookup differs on a letter";
+  }
+  for (const std::string& word : listed) {
+    if (!IsWord(word)) return "listed but not found: " + word;
+    if (differs(word.substr(0, word.size() - 1))) return "the lookup differs below " + word;
+    for (int i = 0; i < kLetterCount; ++i) {
+      std::string changed = word;
+      changed.back() = LetterOf(i);
+      if (differs(changed) || differs(word + LetterOf(i))) {
+        return "the lookup differs beside " + word;
+      }
+    }
+  }
+  return {};
+}
+
+bool Spellable(std::string_view word, const TLine& line, std::string_view rack) {
+  std::array<int, 256> letters{};
+  for (char c : rack) ++letters[static_cast<unsigned char>(c)];
+  for (char c : line) {
+    if (c != kEmptySquare) ++letters[static_cast<unsigned char>(c)];
+  }
+  return std::all_of(word.begin(), word.end(),
+                     [&](char c) { return letters[static_cast<unsigned char>(c)]-- > 0; });
+}
+
+TLine AsLine(const char* text) {
+  TLine line;
+  std::copy_n(text, kBoardSize, line.begin());
+  return line;
+}
+
+std::vector<TLine> Collected(std::uint8_t count) {
+  return {Candidates.begin() + 1, Candidates.begin() + 1 + count};
+}
+
+std::string PatternDisagreement(const std::vector<std::string>& listed) {
+  for (const TLineCase& c : kLineCases) {
+    const std::vector<TLine> walked = CollectOn(c);
+    const TLine line = AsLine(c.Line), marks = AsLine(c.Marks);
+    std::uint8_t count = 0;
+    for (const std::string& word : listed) {
+      if (word.size() > kBoardSize || !Spellable(word, line, c.Rack)) continue;
+      TryWord(marks, word, line, c.Rack, count);
+      if (CandidateLimitReached(marks, count)) break;
+    }
+    if (walked != Collected(count)) return std::string("the pattern search differs on ") + c.Line;
+  }
+  return {};
+}
+
+}  // namespace
+
+// "\x9a" is "Ü", the letter that damaged codes read as.
+const std::array<TLineCase, 3> kLineCases = {{
+    {"               ", "       8       ", "EENRST\x9a"},
+    {"  E    \x9a    N  ", " &&  &    &    ", "\x9a\x9aNEAS"},
+    {"HAUS  E  N  R  ", "    &   &      ", "EEINNRST"},
+}};
+
+std::vector<TLine> CollectOn(const TLineCase& c) {
+  ResetAllState();
+  Settings.SearchDepth = 200;
+  Settings.Complexity = 2;
+  std::uint8_t count = 0;
+  CollectCandidates(AsLine(c.Line), AsLine(c.Marks), c.Rack, count);
+  return Collected(count);
+}
+
+std::string Disagreement() {
+  std::vector<std::string> listed;
+  const bool whole = ForEachWord([&](std::string_view word) {
+    listed.emplace_back(word);
+    return true;
+  });
+  if (!whole) return "the listing stopped early";
+  std::string lookup = LookupDisagreement(listed);
+  return lookup.empty() ? PatternDisagreement(listed) : lookup;
+}
+
+}  // namespace dicttest
