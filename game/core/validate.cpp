@@ -165,13 +165,17 @@ int BuildWords(const TLine& line, int lo, int hi, int& end) {
 }
 
 // A human player may accept a word that neither list knows; it is then
-// appended to the user word list.
+// appended to the user word list. A write that stops short (a full disk)
+// loses only the storing of the word: the player accepted it, so it counts.
 bool AcceptUnknownWord(const std::string& word) {
   const std::string quoted = "\"" + word + "\"";
   Message(quoted + " steht nicht im Wörterbuch !"_cp437);
   if (!Question(quoted + " gelten lassen ?")) return false;
   switch (AppendUserWord(word)) {
     case TUserListAppend::kStored:
+      return true;
+    case TUserListAppend::kWriteFailed:
+      Message("Das Wort konnte nicht gespeichert werden !");
       return true;
     case TUserListAppend::kCreateFailed:
       Message("Nicht genug Speicherplatz vorhanden oder Schreibschutz !");

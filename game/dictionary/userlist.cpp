@@ -1,6 +1,7 @@
 // The user word list: lookup, the line scan and the append.
 #include "game/dictionary/userlist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,28 +13,43 @@ namespace lexikulo {
 namespace {
 
 constexpr std::size_t kMaxLine = 255;  // a string's room; the rest of a line is ignored
+constexpr char kEndOfText = 26;        // ^Z: the reader stops at the first one
 
-// Whether the text that an append continues ends with a line end (or is
-// empty). A list edited by hand may lack the last CR LF; a word appended
-// to it would otherwise run into its last word.
-bool EndsWithLineEnd(std::int64_t end) {
-  if (end <= 0) return true;
-  dos::TFile file;
-  if (file.Open(kUserListName, dos::OpenMode::kRead) != dos::kOk) return true;
-  char last = '\n';
+// The whole list, read through `file`; false on a read error.
+bool ReadAll(dos::TFile& file, std::string& text) {
+  std::int64_t size = 0;
+  if (file.Size(size) != dos::kOk) return false;
+  text.resize(static_cast<std::size_t>(size));
   std::size_t done = 0;
-  if (file.Seek(end - 1) != dos::kOk || file.Read(&last, 1, done) != dos::kOk) return true;
-  return done == 0 || last == '\n' || last == '\r';
+  if (file.Read(text.data(), text.size(), done) != dos::kOk) return false;
+  text.resize(done);
+  return true;
 }
 
-// Writes `text` at the file's position. On a write error the file is cut
-// back to where the text began before the program ends with the error.
-void WriteOrUndo(dos::TFile& file, std::string_view text) {
-  const std::int64_t start = file.Position();
-  int code = file.WriteText(text);
-  if (code != dos::kOk && file.Seek(start) == dos::kOk) file.Truncate();
-  dos::Check(code);
-  dos::Check(file.Close());
+// A list edited by hand may lack the last CR LF; a word appended to it
+// would otherwise run into its last word.
+bool EndsWithLineEnd(std::string_view text) {
+  return text.empty() || text.back() == '\n' || text.back() == '\r';
+}
+
+// A new list, replacing any file of that name once it is written whole.
+// A write that stops short (a full disk) is no failure to create it.
+TUserListAppend CreateList(std::string_view line) {
+  const int code = dos::WriteWholeFile(kUserListName, line.data(), line.size());
+  if (code == dos::kDiskWriteError) return TUserListAppend::kWriteFailed;
+  if (code != dos::kOk) return TUserListAppend::kCreateFailed;
+  Work.UserListExists = true;
+  return TUserListAppend::kStored;
+}
+
+// `line` after the list's last byte; a write that stops short is cut off
+// again, so that the list never ends in part of a line.
+TUserListAppend AppendAtEnd(dos::TFile& file, std::int64_t end, std::string_view line) {
+  if (file.Seek(end) == dos::kOk && file.WriteText(line) == dos::kOk) {
+    return file.Close() == dos::kOk ? TUserListAppend::kStored : TUserListAppend::kWriteFailed;
+  }
+  if (file.Seek(end) == dos::kOk) file.Truncate();
+  return TUserListAppend::kWriteFailed;
 }
 
 }  // namespace
@@ -59,23 +75,30 @@ bool IsUserWord(std::string_view Word) {
   return found;
 }
 
+// The word goes where the text ends, at the first ^Z if there is one, as
+// the reader sees it. Bytes behind a ^Z are kept behind the new line; the
+// list is then written whole to replace the old one.
 TUserListAppend AppendUserWord(std::string_view Word) {
   std::string line(Word);
   line += "\r\n";
-  dos::TFile file;
-  if (!Work.UserListExists) {
-    if (file.Create(kUserListName) != dos::kOk) return TUserListAppend::kCreateFailed;
-    Work.UserListExists = true;
-    WriteOrUndo(file, line);
-    return TUserListAppend::kStored;
-  }
+  if (!Work.UserListExists) return CreateList(line);
   if (dos::DiskFree(0) < static_cast<std::int64_t>(line.size())) {
     return TUserListAppend::kTooLittleSpace;
   }
-  if (file.Append(kUserListName) != dos::kOk) return TUserListAppend::kAppendFailed;
-  if (!EndsWithLineEnd(file.Position())) line.insert(0, "\r\n");
-  WriteOrUndo(file, line);
-  return TUserListAppend::kStored;
+  dos::TFile file;
+  if (file.Open(kUserListName, dos::OpenMode::kReadWrite) != dos::kOk) {
+    return TUserListAppend::kAppendFailed;
+  }
+  std::string text;
+  if (!ReadAll(file, text)) return TUserListAppend::kWriteFailed;
+  const std::size_t end = std::min(text.find(kEndOfText), text.size());
+  if (!EndsWithLineEnd(std::string_view(text).substr(0, end))) line.insert(0, "\r\n");
+  if (end == text.size()) return AppendAtEnd(file, static_cast<std::int64_t>(end), line);
+  file.Close();
+  text.insert(end, line);
+  return dos::WriteWholeFile(kUserListName, text.data(), text.size()) == dos::kOk
+             ? TUserListAppend::kStored
+             : TUserListAppend::kWriteFailed;
 }
 
 }  // namespace lexikulo

@@ -27,18 +27,19 @@ bool ScanUserList(const std::function<bool(std::string_view line)>& visit);
 // What appending a word came to; the move validation shows the message
 // that belongs to each failure.
 enum class TUserListAppend {
-  kStored,          // the word is the list's last line now
+  kStored,          // the word is in the list now
   kCreateFailed,    // the list could not be created (no room or write-protected)
   kTooLittleSpace,  // the drive lacks the room for the line
   kAppendFailed,    // the list could not be opened for appending
+  kWriteFailed,     // writing stopped short (a full disk): the list is as it was
 };
 
-// Appends `Word` as a line. Without a list (Work.UserListExists false) it
-// creates a new one, replacing any file of that name, and sets
-// Work.UserListExists. A write error once the file is open ends the
-// program with the run-time error report; the list is then cut back to
-// what it held, so a failed append never leaves part of a line. Used by the
-// move validation when a player accepts an unknown word.
+// Appends `Word` as a line where the list's text ends (at its first ^Z,
+// where the reader stops, keeping what follows). Without a list
+// (Work.UserListExists false) it creates a new one, replacing any file of
+// that name, and sets Work.UserListExists. No failure leaves part of a
+// line or loses a byte of the list. Used by the move validation when a
+// player accepts an unknown word.
 TUserListAppend AppendUserWord(std::string_view Word);
 
 }  // namespace lexikulo

@@ -1,6 +1,6 @@
 // The user word list: exact-line lookups, UserListExists, the append with
-// its free-space rule and failures, and that a failed write never cuts the
-// list short or leaves part of a line.
+// its free-space rule and failures, where the text ends, and that a failed
+// write never cuts the list short or leaves part of a line.
 #include "game/dictionary/userlist.h"
 
 #include <gtest/gtest.h>
@@ -120,30 +120,49 @@ TEST_F(UserListTest, CreateAndAppendFailures) {
   EXPECT_EQ(List(), "BAUM\r\n");
 }
 
-// A write that stops short (a full disk) ends the program with the
-// run-time error, and the list holds what it held before, whole.
+// The reader stops at the first ^Z; the new word goes there, in front of
+// whatever follows it, which stays as it was.
+TEST_F(UserListTest, AppendWhereTheTextEnds) {
+  const std::string tail(200, 'X');  // puts the ^Z far from the file's end
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {"BAUM\r\n\x1a", "BAUM\r\nHAUS\r\n\x1a"},
+      {"BAUM\r\n\x1aXYZ\r\n", "BAUM\r\nHAUS\r\n\x1aXYZ\r\n"},
+      {"BAUM\x1aXYZ", "BAUM\r\nHAUS\r\n\x1aXYZ"},
+      {"\x1a"
+       "BAUM\r\n",
+       "HAUS\r\n\x1a"
+       "BAUM\r\n"},
+      {"BAUM\r\n\x1a" + tail, "BAUM\r\nHAUS\r\n\x1a" + tail},
+  };
+  for (const Case& c : cases) {
+    WriteList(c.before);
+    EXPECT_EQ(AppendUserWord("HAUS"), TUserListAppend::kStored);
+    EXPECT_EQ(List(), c.after);
+    EXPECT_TRUE(IsUserWord("HAUS"));
+    EXPECT_EQ(IsUserWord("BAUM"), c.before[0] == 'B');
+  }
+}
+
+// A write that stops short (a full disk) stores nothing: the list holds
+// what it held before, whole, and the program goes on.
 TEST_F(UserListTest, FailedWriteLeavesTheListAsItWas) {
-  for (const char* before : {"BAUM\r\nHAUS\r\n", "BAUM"}) {
+  for (const char* before : {"BAUM\r\nHAUS\r\n", "BAUM", "BAUM\r\n\x1aXYZ"}) {
     for (std::uint64_t allowed : {0, 1, 3, 7}) {
       WriteList(before);
       dos::faults::LimitWrites("lexikulo.neu", allowed);
-      int code = dos::RunMain([] {
-        AppendUserWord("HAUSEN");
-        return 0;
-      });
+      EXPECT_EQ(AppendUserWord("HAUSEN"), TUserListAppend::kWriteFailed) << before << allowed;
       dos::faults::Reset();
-      EXPECT_EQ(code, dos::kDiskWriteError) << before << allowed;
       EXPECT_EQ(List(), before) << "after " << allowed << " bytes";
     }
   }
+  // A new list that cannot be written is not there.
   Work.UserListExists = false;
   dos::faults::LimitWrites("lexikulo.neu", 2);
-  EXPECT_EQ(dos::RunMain([] {
-              AppendUserWord("HAUSEN");
-              return 0;
-            }),
-            dos::kDiskWriteError);
-  EXPECT_EQ(List(), "");
+  EXPECT_EQ(AppendUserWord("HAUSEN"), TUserListAppend::kWriteFailed);
+  EXPECT_FALSE(Work.UserListExists);
+  EXPECT_EQ(List(), "BAUM\r\n\x1aXYZ");
 }
 
 }  // namespace

@@ -474,5 +474,29 @@ TEST_F(PlayedGames, ALaterRunLoadsTheSavedGame) {
             testsupport::ReadBytes(dir_ / "NACHDEMO.dat"));
 }
 
+// ---- A full disk while an accepted word is stored ----
+
+// The list exists and the disk takes no byte more: the message says that
+// the word could not be stored, the list stays as it was, and the move
+// counts: WEBS stays on the board, is scored, and it is ANNA's turn.
+TEST(FullDisk, TheAcceptedWordCountsAndTheGameGoesOn) {
+  const fs::path dir = testing::MakeGameDir("full-disk");
+  testsupport::WriteText(dir / "lexikulo.neu", "BAUM\r\n");
+  const std::string env = std::string("LEXIKULO_CLOCK=") + e2e::kFirstClock +
+                          " LEXIKULO_DATE=" + e2e::kDate + " DOS_FAULTS=write:lexikulo.neu=0";
+  EXPECT_EQ(testing::RunGame(dir, e2e::FullDiskRun(), "", env), 0);
+  EXPECT_EQ(testsupport::ReadText(dir / "stdout.txt").find("Runtime error"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadText(dir / "lexikulo.neu"), "BAUM\r\n");
+  const TShot message = testing::ReadShot((dir / "not-stored.png").string());
+  EXPECT_TRUE(MessageBox(message));
+  ExpectTiles(
+      testing::ReadShot((dir / "webs.png").string()),
+      {{5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {10, 7}, {10, 9}, {10, 10}},
+      "WEBS");
+  const TGameState saved = SavedGame(dir / "VOLL.dat");
+  EXPECT_EQ(WordLog(saved).at(1), (TLogged{"WEBS", 2, 10}));
+  EXPECT_EQ(saved.CurrentPlayer, 1);
+}
+
 }  // namespace
 }  // namespace lexikulo

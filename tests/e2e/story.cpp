@@ -112,7 +112,7 @@ std::string FirstMoves() {
   // the dictionary lacks.
   s += DragFromSlot(7, 10, 7) + DragFromSlot(2, 10, 9) + DragFromSlot(1, 10, 10);
   s += Click(540, 410, false, 1500) + Shot("unknown.png") + Dismiss() + Shot("question.png");
-  return s + Answer(true, 6000) + Shot("webs.png");
+  return s + Answer(true, 6000);
 }
 
 // ANNA's turn: the colour editor (entry 1's red up, "ALT", entry 9's green
@@ -135,7 +135,7 @@ std::string TopMenuVisits() {
 TFirstRun FirstRun() {
   TFirstRun run;
   std::string& s = run.Script;
-  s = EntryTitleAndBoard() + FirstMoves() + TopMenuVisits();
+  s = EntryTitleAndBoard() + FirstMoves() + Shot("webs.png") + TopMenuVisits();
   // The bottom menu: the high-score table's first call, the sound, the
   // level ("Komplexität" to 15: level 250).
   s += BottomItem(160) + Away();
@@ -173,6 +173,11 @@ TFirstRun FirstRun() {
     s += Wait(2) + Shot("closing-" + std::to_string(run.ClosingShots) + ".png");
   }
   return run;
+}
+
+std::string FullDiskRun() {
+  std::string s = EntryTitleAndBoard() + FirstMoves() + Shot("not-stored.png") + Dismiss();
+  return s + Shot("webs.png") + SaveGame("VOLL") + "quit\n";
 }
 
 std::string SecondRun() {

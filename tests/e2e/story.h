@@ -29,6 +29,11 @@ struct TFirstRun {
 // "Zurück"; MENGE; "Stop", "Beenden", the high scores and the closing.
 TFirstRun FirstRun();
 
+// The first run up to BERND's JA to WEBS, which a full disk keeps out of
+// lexikulo.neu; the message dismissed; the game saved as VOLL; the window
+// closed.
+std::string FullDiskRun();
+
 // Player entry with the title skipped; NACHDEMO loaded and saved again under
 // the date; the high-score chart; the credits ended by a click and the
 // colours they read; a demonstration ended by closing the window.

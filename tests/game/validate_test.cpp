@@ -1,6 +1,6 @@
 // Move validation: board positions with their result, words and points;
 // the question whether to accept an unknown word, with the user word list
-// written or left alone and its failures shown.
+// written or left alone and its failures shown, a full disk among them.
 #include "game/core/validate.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +269,31 @@ TEST_F(AcceptWord, AStoreThatFailsShowsWhyAndRejects) {
     EXPECT_EQ(shown, expected);
     dos::faults::Reset();
     if (c.listExists) {
+      EXPECT_EQ(testsupport::ReadText(ListPath()), "BAUM\r\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(ListPath()));
+    }
+  }
+}
+
+// A disk that fills up while the word is written: the player is told, the
+// list is as it was (or not there), and the move counts.
+TEST_F(AcceptWord, AFullDiskLosesTheWordButNotTheMove) {
+  const std::vector<std::uint8_t> expected = StripOf("Das Wort konnte nicht gespeichert werden !");
+  for (bool listExists : {true, false}) {
+    SCOPED_TRACE(listExists);
+    ResetAllState();
+    std::filesystem::remove(ListPath());
+    if (listExists) WriteList("BAUM\r\n");
+    dos::faults::LimitWrites("lexikulo.neu", 2);
+    std::vector<std::uint8_t> shown;
+    EXPECT_EQ(ValidateHut(std::string(kSayYes) + "wait 1000\nclick 200 467\n", 3, &shown),
+              kValidMove);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(WordPoints[0], 8);
+    dos::faults::Reset();
+    EXPECT_EQ(Work.UserListExists, listExists);
+    if (listExists) {
       EXPECT_EQ(testsupport::ReadText(ListPath()), "BAUM\r\n");
     } else {
       EXPECT_FALSE(std::filesystem::exists(ListPath()));
