@@ -108,12 +108,14 @@ TDictionaryOpen OpenDictionary() {
   auto file = TBitFile::Init(kDictionaryName, 0, true);
   if (!file) return TDictionaryOpen::kMissing;
   UseDictionary(std::move(file));
-  // Memory counts as always sufficient, so the flat copy holds the file.
-  if (Flat.Owner == DictFile.get() && DictionaryFileIsSound(Flat.Bytes)) {
-    return TDictionaryOpen::kOpened;
-  }
+  if (DictionaryIsSound()) return TDictionaryOpen::kOpened;
   CloseDictionary();
   return TDictionaryOpen::kDamaged;
+}
+
+// Memory counts as always sufficient, so a whole file has its flat copy.
+bool DictionaryIsSound() {
+  return DictFile && Flat.Owner == DictFile.get() && DictionaryFileIsSound(Flat.Bytes);
 }
 
 void CloseDictionary() {

@@ -62,6 +62,10 @@ enum class TDictionaryOpen {
 // reports the other results and ends.
 TDictionaryOpen OpenDictionary();
 
+// Whether DictFile is sound (dictcheck.h); false when it is not held whole
+// in memory. Used by OpenDictionary and the developer tool.
+bool DictionaryIsSound();
+
 // Releases DictFile (the game's shutdown and its other orderly ends).
 void CloseDictionary();
 

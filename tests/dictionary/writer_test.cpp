@@ -162,6 +162,14 @@ TEST_F(WriterTest, ToolBuildsListsAndLooksUp) {
   EXPECT_EQ(RunTool("list example.bit"), "EN\nER\nNE\nNEN\n");
   EXPECT_EQ(RunTool("lookup example.bit EN ER NE NEN E N ENE RE NENE en"),
             "EN 1\nER 1\nNE 1\nNEN 1\nE 0\nN 0\nENE 0\nRE 0\nNENE 0\nen 0\n");
+  // The three bytes on which the lookup and the listing would differ.
+  testsupport::WriteBytes(testsupport::ScratchDir() / "damaged.bit", {0xE8, 0x03, 0xE8});
+  const auto tool = testsupport::BinaryDir() / "bin" / "lexikulo-dict";
+  const auto err = testsupport::ScratchDir() / "tool.err";
+  for (const char* command : {" list damaged.bit", " lookup damaged.bit K"}) {
+    EXPECT_EQ(testsupport::RunCommand(tool.string() + command, {}, err), 1) << command;
+    EXPECT_EQ(testsupport::ReadText(err), "lexikulo-dict: damaged.bit is damaged\n");
+  }
 }
 
 }  // namespace

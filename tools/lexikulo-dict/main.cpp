@@ -5,8 +5,9 @@
 //   lexikulo-dict list FILE                      every word, in file order
 //   lexikulo-dict lookup FILE WORD ...           "WORD 1" or "WORD 0" each
 //
-// list and lookup read the file with the game's own reader; words are
-// shown and taken in UTF-8.
+// list and lookup read the file with the game's own reader, after the
+// game's own check (a damaged file is refused); words are shown and taken
+// in UTF-8.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,7 @@ int Build(const std::vector<std::string>& args) {
 }
 
 // The game's reader takes DOS paths; the host path is mapped onto one.
+// A file the game would refuse is refused here too.
 bool Open(const std::string& path) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);
@@ -122,6 +124,10 @@ bool Open(const std::string& path) {
     return false;
   }
   lexikulo::UseDictionary(std::move(file));
+  if (!lexikulo::DictionaryIsSound()) {
+    std::cerr << "lexikulo-dict: " << path << " is damaged\n";
+    return false;
+  }
   return true;
 }
 
