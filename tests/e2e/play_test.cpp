@@ -484,7 +484,8 @@ TEST(FullDisk, TheAcceptedWordCountsAndTheGameGoesOn) {
   testsupport::WriteText(dir / "lexikulo.neu", "BAUM\r\n");
   const std::string env = std::string("LEXIKULO_CLOCK=") + e2e::kFirstClock +
                           " LEXIKULO_DATE=" + e2e::kDate + " DOS_FAULTS=write:lexikulo.neu=0";
-  EXPECT_EQ(testing::RunGame(dir, e2e::FullDiskRun(), "", env), 0);
+  EXPECT_EQ(testing::RunGame(dir, e2e::FullDiskRun(), "", env, testing::GameProgramWithTestHooks()),
+            0);
   EXPECT_EQ(testsupport::ReadText(dir / "stdout.txt").find("Runtime error"), std::string::npos);
   EXPECT_EQ(testsupport::ReadText(dir / "lexikulo.neu"), "BAUM\r\n");
   const TShot message = testing::ReadShot((dir / "not-stored.png").string());

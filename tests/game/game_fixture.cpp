@@ -55,6 +55,10 @@ fs::path GameProgram() {
   return testsupport::BinaryDir() / "bin" / "lexikulo";
 }
 
+fs::path GameProgramWithTestHooks() {
+  return testsupport::BinaryDir() / "tests" / "lexikulo_with_test_hooks";
+}
+
 fs::path MakeGameDir(const std::string& name, bool with_dictionary) {
   fs::path dir = testsupport::ScratchDir() / name;
   fs::create_directories(dir);
@@ -65,11 +69,10 @@ fs::path MakeGameDir(const std::string& name, bool with_dictionary) {
 }
 
 int RunGame(const fs::path& dir, const std::string& script, const std::string& args,
-            const std::string& env) {
+            const std::string& env, const fs::path& program) {
   testsupport::WriteText(dir / "script.txt", script);
   std::string command = "cd '" + dir.string() + "' && env LEXIKULO_VIDEO=headless " +
-                        "LEXIKULO_INPUT=script.txt " + env + " '" + GameProgram().string() + "' " +
-                        args;
+                        "LEXIKULO_INPUT=script.txt " + env + " '" + program.string() + "' " + args;
   return testsupport::RunCommand(command, dir / "stdout.txt", dir / "stderr.txt");
 }
 

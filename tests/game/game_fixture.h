@@ -38,14 +38,17 @@ std::uint32_t PixelAt(int x, int y);
 // The display colour of a palette entry as the screen shows it now.
 std::uint32_t EntryColour(int entry);
 
-// The game program of this build, and a game directory for a child run:
-// a fresh directory with lexikulo.bit and lexikulo.doc copied in.
+// The game program of this build, the tests' build of it that takes
+// DOS_FAULTS, and a game directory for a child run: a fresh directory with
+// lexikulo.bit and lexikulo.doc copied in.
 std::filesystem::path GameProgram();
+std::filesystem::path GameProgramWithTestHooks();
 std::filesystem::path MakeGameDir(const std::string& name, bool with_dictionary = true);
 
-// Runs the game headlessly in `dir` with `script`; returns the exit code and
-// leaves stdout and stderr in dir/stdout.txt and dir/stderr.txt.
+// Runs `program` headlessly in `dir` with `script`; returns the exit code
+// and leaves stdout and stderr in dir/stdout.txt and dir/stderr.txt.
 int RunGame(const std::filesystem::path& dir, const std::string& script,
-            const std::string& args = "", const std::string& env = "");
+            const std::string& args = "", const std::string& env = "",
+            const std::filesystem::path& program = GameProgram());
 
 }  // namespace lexikulo::testing
