@@ -152,10 +152,7 @@ int Rename(std::string_view from, std::string_view to);
 // program stays executable.
 int CopyPermissions(std::string_view source, std::string_view target);
 
-// Replaces (or creates) a file with `data` so that a failure never destroys
-// what was there: the bytes go to a temporary file in the same directory,
-// which is renamed over the file only after it was written whole. A file
-// behind a symbolic link is replaced, not the link.
+// Replaces (or creates) a file with `data` through a TReplacement.
 int WriteWholeFile(std::string_view path, const void* data, std::size_t size);
 
 // ---- Directory search ----
@@ -227,9 +224,45 @@ class TFile {
   int WriteText(std::string_view text);  // as it is
 
  private:
+  friend class TReplacement;
+  // Takes over an open host descriptor; `dos_path` names it to the faults.
+  void Adopt(int fd, std::string dos_path);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// A file written anew without ever destroying or cutting what was there: the
+// new content goes to a temporary file beside it (under a name no other file
+// has), which takes the file's place only when Commit finds it complete. The
+// file behind a symbolic link is the one replaced, and it keeps its
+// permission bits, owner and group. Faults set for the file's name hit its
+// temporary file as well.
+// Used by WriteWholeFile and the installer (installed files, edits, the log).
+class TReplacement {
+ public:
+  TReplacement();
+  ~TReplacement();  // abandons what was not committed
+  TReplacement(const TReplacement&) = delete;
+  TReplacement& operator=(const TReplacement&) = delete;
+
+  // Creates the temporary file; kAccessDenied when a read-only file, a
+  // directory or a device has the name.
+  int Begin(std::string_view path);
+  TFile& File();  // where the new content is written
+  // Closes the temporary file and renames it over the file; on any error
+  // the temporary file is removed and the file stays as it was.
+  int Commit();
+  void Abandon();  // removes the temporary file
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Removes the temporary files of every replacement under way. Safe to call
+// from a signal handler (the installer's, when it is ended mid-copy).
+void RemoveTemporaries();
 
 // ---- Environment, date and time ----
 
@@ -279,5 +312,10 @@ void SetFreeSpace(std::optional<std::int64_t> bytes);
 
 // Re-reads DOS_DRIVES and the working directory (for tests that change them).
 void ResetDrives();
+
+// Maps a drive (0 = A:) onto a host directory, as DOS_DRIVES would; the
+// current drive stays. The installer maps its own directory as A: when
+// DOS_DRIVES is not set.
+void MapDrive(int drive, std::string_view host_dir);
 
 }  // namespace dos

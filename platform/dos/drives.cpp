@@ -377,4 +377,8 @@ void ResetDrives() {
   Table() = LoadDrives();
 }
 
+void MapDrive(int drive, std::string_view host_dir) {
+  if (drive >= 0 && drive < kDriveCount) Table().drives[drive] = MakeDrive(host_dir);
+}
+
 }  // namespace dos

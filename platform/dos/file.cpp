@@ -177,6 +177,14 @@ int TFile::Append(std::string_view path) {
   return kOk;
 }
 
+void TFile::Adopt(int fd, std::string dos_path) {
+  Close();
+  *impl_ = Impl{};
+  impl_->fd = fd;
+  impl_->can_read = impl_->can_write = true;
+  impl_->dos_path = std::move(dos_path);
+}
+
 int TFile::Close() {
   if (impl_->fd < 0) return kFileNotOpen;
   int result = ::close(impl_->fd) == 0 ? kOk : internal::FromErrno(errno, kDiskWriteError);

@@ -1,11 +1,9 @@
 // Files by name: attributes, delete, rename, the permission copy of the
-// installer, the safe whole-file replacement and the search of a file along
-// a list of directories.
+// installer and the search of a file along a list of directories.
 //
 // The read-only attribute is the owner's write permission, and the layer
 // enforces it itself as DOS does: a read-only file cannot be opened for
 // writing, replaced or deleted, even by a process that runs as root.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +17,11 @@
 namespace dos {
 
 namespace internal {
+std::string HostParent(const std::string& host_path) {
+  std::size_t cut = host_path.find_last_of('/');
+  return cut == 0 || cut == std::string::npos ? "/" : host_path.substr(0, cut);
+}
+
 std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name) {
   std::uint8_t attr = S_ISDIR(st_mode) ? kDirectory : kArchive;
   if ((st_mode & S_IWUSR) == 0) attr |= kReadOnly;
@@ -29,6 +32,7 @@ std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name) {
 
 namespace {
 
+using internal::HostParent;
 using internal::Resolve;
 using internal::Resolved;
 
@@ -39,27 +43,8 @@ std::string_view HostName(std::string_view host_path) {
   return cut == std::string_view::npos ? host_path : host_path.substr(cut + 1);
 }
 
-std::string HostParent(const std::string& host_path) {
-  std::size_t cut = host_path.find_last_of('/');
-  return cut == 0 || cut == std::string::npos ? "/" : host_path.substr(0, cut);
-}
-
 int StatError(int err, const std::string& host) {
   return err == ENOENT ? internal::NotFoundCode(host) : internal::FromErrno(err, kAccessDenied);
-}
-
-// A fresh file beside `host`, named with a leading "." so that directory
-// searches pass over it.
-int CreateTemporary(const std::string& host, std::string& temp) {
-  static unsigned counter = 0;
-  std::string stem = HostParent(host) + "/." + std::string(HostName(host).substr(0, 200)) + "." +
-                     std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = stem + std::to_string(++counter) + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -129,43 +114,6 @@ int CopyPermissions(std::string_view source, std::string_view target) {
   if (::stat(from.host.c_str(), &st) != 0) return StatError(errno, from.host);
   if (::chmod(to.host.c_str(), st.st_mode & 07777) != 0) return StatError(errno, to.host);
   return kOk;
-}
-
-namespace {
-
-// A symbolic link stays a link: the file it names is the one replaced.
-std::string LinkTarget(const std::string& host) {
-  char* real = ::realpath(host.c_str(), nullptr);
-  if (real == nullptr) return host;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
-}
-
-}  // namespace
-
-int WriteWholeFile(std::string_view path, const void* data, std::size_t size) {
-  Resolved target = Resolve(path);
-  if (target.code != kOk) return kPathNotFound;
-  if (auto fault = internal::CreateFault(target.dos)) return *fault;
-  struct stat st {};
-  if (::lstat(target.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    target.host = LinkTarget(target.host);
-  }
-  bool existing = ::stat(target.host.c_str(), &st) == 0;
-  if (existing && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return kAccessDenied;
-  std::string temp;
-  int fd = CreateTemporary(target.host, temp);
-  if (fd < 0) return errno == ENOENT ? kPathNotFound : internal::FromErrno(errno, kAccessDenied);
-  if (existing) (void)::fchmod(fd, st.st_mode & 07777);
-  std::size_t done = 0;
-  int result = internal::WriteAll(fd, 0, data, size, done, target.dos);
-  if (::close(fd) != 0 && result == kOk) result = internal::FromErrno(errno, kDiskWriteError);
-  if (result == kOk && ::rename(temp.c_str(), target.host.c_str()) != 0) {
-    result = internal::FromErrno(errno, kAccessDenied);
-  }
-  if (result != kOk) ::unlink(temp.c_str());
-  return result;
 }
 
 std::string FSearch(std::string_view name, std::string_view dir_list) {

@@ -39,6 +39,9 @@ struct Resolved {
 };
 Resolved Resolve(std::string_view dos_path);
 
+// The directory part of an absolute host path ("/" for a file in the root).
+std::string HostParent(const std::string& host_path);
+
 // The host directory of a drive's current directory; empty when the drive
 // does not exist.
 std::string CurrentHostDir(int drive);
