@@ -60,8 +60,11 @@ int TApplication::ExecuteDialog(std::unique_ptr<TDialog> dialog, TDialogData* da
   return command;
 }
 
+// Keys typed while the program was busy were meant for what the user saw
+// then, not for a dialog that has just appeared.
 int TApplication::ExecView(TDialog& dialog) {
   dialog.Restart();
+  backend_->FlushInput();
   Redraw();
   while (!dialog.Ended()) {
     TEvent event = NextEvent();

@@ -7,7 +7,9 @@
 // Operations:
 //   TApplication           - the screen: the desktop in rows 1 to 23, the top and bottom rows
 //                            left to the program's own line views (setup's TSetupApp)
-//   TApplication::ExecuteDialog - runs a dialog modally with data in and out (every dialog)
+//   TApplication::ExecuteDialog - runs a dialog modally with data in and out (every dialog);
+//                            what was typed ahead before it is discarded
+//   TApplication::PollEvent - a key or click already waiting (setup, while it copies)
 //   TApplication::Redraw   - draws every view and shows the screen (TView::DrawView)
 //   Application            - the application that exists now (message boxes, DrawView)
 //   Message                - hands an event to one view at once (the progress broadcast)
@@ -19,6 +21,7 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -54,6 +57,9 @@ class TApplication : public TGroup {
 
   // Queues an event for the modal loop (buttons send their commands so).
   void PutEvent(const TEvent& event) { pending_.push_back(event); }
+
+  // A key press or click that is waiting, without waiting for one.
+  std::optional<TEvent> PollEvent() { return backend_->PollEvent(); }
 
   void Redraw();
   void Pause(unsigned ms) { backend_->Pause(ms); }

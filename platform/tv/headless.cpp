@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/cp437/cp437.h"
@@ -24,11 +25,11 @@ int NamedKey(std::string name) {
   static const struct {
     const char* name;
     int key;
-  } kKeys[] = {
-      {"enter", kbEnter},    {"esc", kbEsc},     {"tab", kbTab},   {"shifttab", kbShiftTab},
-      {"backspace", kbBack}, {"del", kbDel},     {"home", kbHome}, {"end", kbEnd},
-      {"left", kbLeft},      {"right", kbRight}, {"up", kbUp},     {"down", kbDown},
-      {"space", ' '}};
+  } kKeys[] = {{"enter", kbEnter},       {"esc", kbEsc},        {"tab", kbTab},
+               {"shifttab", kbShiftTab}, {"backspace", kbBack}, {"del", kbDel},
+               {"home", kbHome},         {"end", kbEnd},        {"left", kbLeft},
+               {"right", kbRight},       {"up", kbUp},          {"down", kbDown},
+               {"space", ' '},           {"ctrl-c", kbCtrlC}};
   for (const auto& k : kKeys) {
     if (name == k.name) return k.key;
   }
@@ -55,21 +56,45 @@ class THeadless : public TBackend {
         typed_.pop_front();
         return event;
       }
-      std::string line;
-      if (!std::getline(script_, line)) dos::Halt(3);
-      ++line_number_;
+      if (!NextLine()) dos::Halt(3);
       TEvent event;
-      if (Perform(line, event)) return event;
+      if (Perform(Take(), event)) return event;
     }
   }
 
+  std::optional<TEvent> PollEvent() override {
+    if (!NextLine() || !IsPress(*next_)) return std::nullopt;
+    TEvent event;
+    Perform(Take(), event);
+    return event;
+  }
+
+  void FlushInput() override {
+    while (NextLine() && IsPress(*next_)) Take();
+  }
+
  private:
+  // Reads ahead to the next line that is no comment; false at the end.
+  bool NextLine() {
+    while (!next_) {
+      std::string line;
+      if (!std::getline(script_, line)) return false;
+      ++line_number_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::size_t start = line.find_first_not_of(" \t");
+      if (start != std::string::npos && line[start] != '#') next_ = line.substr(start);
+    }
+    return true;
+  }
+  std::string Take() {
+    std::string line = std::move(*next_);
+    next_.reset();
+    return line;
+  }
+  static bool IsPress(const std::string& line) { return line.compare(0, 6, "press ") == 0; }
+
   // Carries out one line; true when it gave an event.
-  bool Perform(std::string line, TEvent& event) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') return false;
-    line.erase(0, start);
+  bool Perform(const std::string& line, TEvent& event) {
     std::size_t blank = line.find(' ');
     std::string command = line.substr(0, blank);
     std::string arg = blank == std::string::npos ? "" : line.substr(blank + 1);
@@ -81,7 +106,7 @@ class THeadless : public TBackend {
       Dump(arg);
       return false;
     }
-    if (command == "key" && NamedKey(arg) != kbNone) {
+    if ((command == "key" || command == "press") && NamedKey(arg) != kbNone) {
       event.What = evKeyDown;
       event.Key = NamedKey(arg);
       return true;
@@ -115,6 +140,7 @@ class THeadless : public TBackend {
 
   std::ifstream script_;
   fs::path start_dir_;
+  std::optional<std::string> next_;  // read ahead, not yet carried out
   std::deque<int> typed_;
   TScreen shown_;
   int line_number_ = 0;

@@ -12,11 +12,14 @@
 //   TBackend               - shows the grid and waits for events (the application owns one)
 //   OpenTerminal           - the ncursesw backend, for a real terminal (setup's main)
 //   OpenHeadless           - the scripted backend for tests (setup's main)
+//   CatchEndingSignals     - a signal that would end the program first cleans up and
+//                            restores the terminal (setup's main)
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,6 +111,7 @@ enum TKeyCode : int {
   kbRight,
   kbUp,
   kbDown,
+  kbCtrlC,
   kbAltBase = 0x200,  // kbAltBase + 'A'..'Z': Alt and a letter
 };
 inline int AltKey(char letter) {
@@ -132,21 +136,38 @@ class TBackend {
   // Waits for the next key press or mouse click. A backend that has no
   // input left ends the program here.
   virtual TEvent WaitEvent() = 0;
+  // A key press or click that is already waiting, without waiting for one
+  // (the program looks while it is busy copying).
+  virtual std::optional<TEvent> PollEvent() { return std::nullopt; }
+  // Discards what was typed ahead, so that it cannot act on a dialog that
+  // was not yet shown.
+  virtual void FlushInput() {}
   // A short pause, so that an animation can be seen.
   virtual void Pause(unsigned ms) = 0;
 };
 
 // The terminal on stdin and stdout, through ncursesw: any size of at least
-// 80 x 25, the screen centred in it; nothing when there is no terminal.
-// The terminal is restored when the backend is destroyed.
+// 80 x 25, the screen centred in it (a smaller one says how large it must
+// be until it is resized, and takes no input meanwhile); without colours
+// the focus is shown in reverse video. Nothing when there is no terminal or
+// one that cannot place the cursor (TERM=dumb). The terminal is restored
+// when the backend is destroyed.
 std::unique_ptr<TBackend> OpenTerminal();
+
+// From now on every signal that would end the program (hang-up, Ctrl+C,
+// quit, termination, a broken pipe, an alarm, the user signals) first calls
+// `cleanup`, which must be safe in a signal handler, and restores an open
+// terminal; then it ends the program as it would have.
+void CatchEndingSignals(void (*cleanup)());
 
 // The headless machine: keys and clicks come from the script file (a host
 // path); when it is used up while the program waits, the program ends with
 // exit code 3. Script lines:
 //   key NAME     Enter, Esc, Tab, ShiftTab, Backspace, Del, Home, End, Left,
-//                Right, Up, Down, Space, Alt-LETTER
+//                Right, Up, Down, Space, Ctrl-C, Alt-LETTER
 //   type TEXT    every character of TEXT (UTF-8) as a key press
+//   press NAME   a key pressed while the program is busy: PollEvent delivers
+//                it; a dialog that opens first discards it as type-ahead
 //   click X Y    a left click on column X, row Y (from 0)
 //   dump FILE    the screen as UTF-8 text, 25 lines, into FILE (relative to
 //                the directory the program started in)

@@ -352,9 +352,38 @@ TEST(TvHeadlessTest, ScriptGivesKeysTypedTextAndClicks) {
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
 }
 
+// "press" lines are keys pressed while the program is busy: a poll takes
+// them, a flush before a dialog drops them, other lines wait for WaitEvent.
+TEST(TvHeadlessTest, PressedKeysArePolledOrDiscardedAsTypeAhead) {
+  testsupport::WriteText("script.txt",
+                         "press Esc\n# busy\npress ctrl-c\nkey Enter\npress x\npress Tab\n"
+                         "key Down\npress Up\n");
+  std::vector<int> keys;
+  int code = dos::RunMain([&] {
+    auto backend = tv::OpenHeadless("script.txt");
+    auto poll = [&] {
+      while (auto event = backend->PollEvent()) keys.push_back(event->Key);
+      keys.push_back(0);  // the end of one poll
+    };
+    poll();
+    poll();  // the next line is no press: nothing
+    keys.push_back(backend->WaitEvent().Key);
+    backend->FlushInput();
+    poll();
+    keys.push_back(backend->WaitEvent().Key);
+    keys.push_back(backend->WaitEvent().Key);  // a press met while waiting is a key
+    backend->WaitEvent();
+    return 0;
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(keys,
+            (std::vector<int>{tv::kbEsc, tv::kbCtrlC, 0, 0, tv::kbEnter, 0, tv::kbDown, tv::kbUp}));
+}
+
 TEST(TvHeadlessTest, LineNotUnderstoodEndsWithTwo) {
   std::vector<TEvent> events;
-  for (const char* line : {"key Return\n", "press Enter\n", "click 1\n", "dump\n"}) {
+  for (const char* line :
+       {"key Return\n", "hit Enter\n", "press Return\n", "click 1\n", "dump\n"}) {
     events.clear();
     EXPECT_EQ(RunScript(line, events, tv::TScreen{}), 2) << line;
     EXPECT_TRUE(events.empty());
