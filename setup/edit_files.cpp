@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 
 #include "platform/dos/dos.h"
 #include "setup/paths.h"
@@ -22,18 +23,6 @@ std::string SearchList(std::initializer_list<std::string_view> dirs) {
     list += dir;
   }
   return list;
-}
-
-// Appending starts at an end-of-file mark in the last 128 bytes, which is
-// overwritten (the DOS layer's Append finds it).
-void AppendTextLine(const std::string& path, std::string_view text) {
-  dos::TFile file;
-  int result = file.Append(path);
-  // Only a missing file is created: any other failure would lose it.
-  if (result == dos::kFileNotFound) result = file.Create(path);
-  if (result != dos::kOk) return;
-  file.WriteLine(text);
-  file.Close();
 }
 
 // Copies `in` into `out` with the key set; false on any error.
@@ -72,6 +61,35 @@ bool CopySettingKey(dos::TFile& in, dos::TFile& out, std::string_view section, s
   return true;
 }
 
+// The bytes from the end of the text on (an end-of-file mark and what
+// follows it), as they are; false on any error.
+bool CopyRest(dos::TFile& in, dos::TFile& out) {
+  char buffer[32768];
+  for (;;) {
+    std::size_t got = 0, done = 0;
+    if (in.Read(buffer, sizeof buffer, got) != dos::kOk) return false;
+    if (got == 0) return true;
+    if (out.Write(buffer, got, done) != dos::kOk) return false;
+  }
+}
+
+// A file that holds just `text`, all or nothing.
+bool WriteNewFile(const std::string& path, std::string_view text) {
+  dos::TReplacement out;
+  return out.Begin(path) == dos::kOk && out.File().WriteText(text) == dos::kOk &&
+         out.Commit() == dos::kOk;
+}
+
+// The lines of a text file as they are now; none when it is missing.
+std::set<std::string> LinesOf(const std::string& path) {
+  std::set<std::string> lines;
+  dos::TFile file;
+  if (file.Open(path, dos::OpenMode::kRead) != dos::kOk) return lines;
+  std::string line;
+  while (!file.Eof() && file.ReadLine(line, std::string::npos) == dos::kOk) lines.insert(line);
+  return lines;
+}
+
 // Where an INI-form file is: found along the current directory, its own
 // directory, that directory's root and PATH; else where it was named.
 std::string FindIniFile(std::string_view file_name) {
@@ -90,58 +108,58 @@ std::string FindIniFile(std::string_view file_name) {
 
 }  // namespace
 
-void EditFiles(const TInfFile& inf, std::string_view target_dir) {
-  inf.ForEachInSection("INI",
-                       [target_dir](const std::string& line) { EditLine(line, target_dir); });
+std::optional<std::string> EditFiles(const TInfFile& inf, std::string_view target_dir) {
+  TEditRun run(target_dir);
+  std::optional<std::string> failed;
+  inf.ForEachInSection("INI", [&](const std::string& line) {
+    if (!failed) failed = run.EditLine(line);
+  });
+  return failed;
 }
 
-void EditLine(std::string line, std::string_view target_dir) {
+std::optional<std::string> TEditRun::EditLine(std::string line) {
   std::string file = Cut(NextField(line, ','), kMaxPath);
   std::string section = Cut(NextField(line, ','), kMaxName);
   std::string key = Cut(NextField(line, ','), kMaxName);
   std::string value = Cut(NextField(line, ','), kMaxString);
-  ReplaceAll("{DIR}", target_dir, value);
-  if (!section.empty() || !key.empty()) {
-    SetIniValue(section, key, value, file);
-    return;
-  }
-  std::string root = Cut(target_dir, 1) + ":\\";
-  std::string path = dos::FSearch(file, SearchList({target_dir, root, dos::GetEnv("PATH")}));
-  if (path.empty()) path = JoinPath(target_dir, file);
-  if (UpperCase(value) == "{REWRITE}") {
-    dos::TFile emptied;
-    if (emptied.Create(path) == dos::kOk) emptied.Close();
-    return;
-  }
-  AppendTextLine(path, value);
+  ReplaceAll("{DIR}", target_dir_, value);
+  if (section.empty() && key.empty()) return EditText(file, value);
+  if (SetIniValue(section, key, value, file)) return std::nullopt;
+  return LastName(FindIniFile(file));
 }
 
-void SetIniValue(std::string_view section, std::string_view key, std::string_view value,
+std::optional<std::string> TEditRun::EditText(const std::string& file, const std::string& value) {
+  std::string root = Cut(target_dir_, 1) + ":\\";
+  std::string path = dos::FSearch(file, SearchList({target_dir_, root, dos::GetEnv("PATH")}));
+  if (path.empty()) path = JoinPath(target_dir_, file);
+  const std::string id = UpperCase(dos::FExpand(path));
+  auto held = held_.find(id);
+  if (held == held_.end()) held = held_.emplace(id, LinesOf(path)).first;
+  if (UpperCase(value) == "{REWRITE}") {
+    if (!WriteNewFile(path, "")) return LastName(path);
+    held->second.clear();
+    return std::nullopt;
+  }
+  if (held->second.count(value) != 0) return std::nullopt;
+  if (AppendTextLine(path, value) != dos::kOk) return LastName(path);
+  return std::nullopt;
+}
+
+bool SetIniValue(std::string_view section, std::string_view key, std::string_view value,
                  std::string_view file_name) {
   const std::string path = FindIniFile(file_name);
+  const std::string key_line = std::string(key) + " = " + std::string(value);
   dos::TFile in;
   int opened = in.Open(path, dos::OpenMode::kRead);
-  if (opened == dos::kFileNotFound) {
-    dos::TFile created;
-    if (created.Create(path) != dos::kOk) return;
-    created.WriteLine("[" + std::string(section) + "]");
-    created.WriteLine(std::string(key) + " = " + std::string(value));
-    created.Close();
-    return;
+  if (opened == dos::kFileNotFound || opened == dos::kPathNotFound) {
+    return WriteNewFile(path, "[" + std::string(section) + "]\r\n" + key_line + "\r\n");
   }
-  if (opened != dos::kOk) return;
-  dos::TPathParts parts = dos::FSplit(path);
-  const std::string temporary = parts.Dir + parts.Name + ".$$$";
-  dos::TFile out;
-  if (out.Create(temporary) != dos::kOk) return;
-  bool complete = CopySettingKey(in, out, section, key, value);
+  if (opened != dos::kOk) return false;
+  dos::TReplacement out;
+  if (out.Begin(path) != dos::kOk) return false;
+  bool complete = CopySettingKey(in, out.File(), section, key, value) && CopyRest(in, out.File());
   in.Close();
-  complete = out.Close() == dos::kOk && complete;
-  if (complete) {
-    ReplaceFile(temporary, path);
-  } else {
-    dos::Erase(temporary);
-  }
+  return complete && out.Commit() == dos::kOk;
 }
 
 bool IsSectionLine(std::string_view line, std::string_view section) {

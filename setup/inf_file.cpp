@@ -2,6 +2,8 @@
 #include "setup/inf_file.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include "platform/dos/dos.h"
@@ -46,7 +48,67 @@ std::optional<std::int32_t> ParseNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+// Characters that no DOS name holds.
+bool ForbiddenInName(char c) {
+  return static_cast<unsigned char>(c) < 0x20 ||
+         std::string_view("\"*?,:;=<>|").find(c) != std::string_view::npos;
+}
+
 }  // namespace
+
+TFileLine SplitFileLine(std::string line) {
+  TFileLine entry;
+  std::string disk = NextField(line, ':');
+  if (!disk.empty()) entry.Disk = disk[0];
+  entry.Source = Cut(NextField(line, ','), kMaxPath);
+  entry.Label = Cut(NextField(line, ','), 64);
+  entry.SubDir = Cut(NextField(line, ','), kMaxPath);
+  return entry;
+}
+
+std::vector<std::string> SourceNames(std::string_view source) {
+  if (std::any_of(source.begin(), source.end(), ForbiddenInName)) return {};
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = source.find_first_of("\\/", start);
+    std::string name(source.substr(start, end - start));
+    if (name.empty() || name == "." || name == "..") return {};
+    names.push_back(name);
+    if (end == std::string_view::npos) return names;
+    start = end + 1;
+  }
+}
+
+bool NamesAFile(const TFileLine& entry) {
+  return entry.Disk != '\0' && !SourceNames(entry.Source).empty();
+}
+
+std::string ChecksumKey(const TFileLine& entry) {
+  return std::string(1, entry.Disk) + ":" + entry.Source;
+}
+
+std::string FormatChecksum(const TChecksum& checksum) {
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(checksum.Crc));
+  return std::to_string(checksum.Size) + "," + crc;
+}
+
+std::optional<TChecksum> ParseChecksum(std::string_view value) {
+  std::string rest(value);
+  std::string size = NextField(rest, ',');
+  std::string crc = NextField(rest, ',');
+  TChecksum checksum;
+  auto whole = [](const std::string& text, int base, auto& number) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+  };
+  if (!rest.empty() || crc.size() != 8 || !whole(size, 10, checksum.Size) ||
+      !whole(crc, 16, checksum.Crc)) {
+    return std::nullopt;
+  }
+  return checksum;
+}
 
 int TInfFile::Load(std::string_view dos_path) {
   dos::TFile file;
@@ -101,6 +163,33 @@ void TInfFile::ForEachInSection(std::string_view section,
   }
   if (!found) return;
   for (; at < lines_.size() && lines_[at][0] != '['; ++at) action(lines_[at]);
+}
+
+bool TInfFile::HasSection(std::string_view section) const {
+  return std::any_of(lines_.begin(), lines_.end(), [section](const std::string& line) {
+    auto name = HeaderName(line);
+    return name && SameText(Trim(*name), section);
+  });
+}
+
+std::optional<TChecksum> TInfFile::ChecksumOf(const TFileLine& entry) const {
+  std::string value = GetInfString(kChecksumSection, ChecksumKey(entry), "");
+  if (value.empty()) return std::nullopt;
+  return ParseChecksum(value);
+}
+
+std::optional<TInfFault> TInfFile::FindFault() const {
+  std::optional<TInfFault> fault;
+  ForEachInSection("FILES", [&fault](const std::string& line) {
+    if (!fault && !NamesAFile(SplitFileLine(line))) fault = TInfFault{TInfFault::kNoFile, line};
+  });
+  ForEachInSection(kChecksumSection, [&fault](const std::string& line) {
+    std::size_t equals = line.find('=');
+    if (!fault && (equals == std::string::npos || !ParseChecksum(line.substr(equals + 1)))) {
+      fault = TInfFault{TInfFault::kBadChecksum, line};
+    }
+  });
+  return fault;
 }
 
 }  // namespace setup

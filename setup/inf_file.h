@@ -1,21 +1,67 @@
-// SETUP.INF in memory: its meaningful lines (trimmed, comments dropped) and
-// the three lookups through which the installer reads it.
+// SETUP.INF in memory: its meaningful lines (trimmed, comments dropped), the
+// three lookups through which the installer reads it, and the records of
+// its lists that the installer and lexikulo-mkdisk both take apart.
 //
 // Operations:
 //   TInfFile::Load              - reads the file's lines (TSetupApp's LoadSetupInfo)
 //   TInfFile::AddLine           - keeps one line as the reader would (Load, tests)
 //   TInfFile::GetInfString      - one value of a key in a section (texts, DEFDIR, DISKS)
 //   TInfFile::GetInfInt         - one whole number, decimal with sign or "$" hexadecimal
-//   (NEEDSPACE) TInfFile::ForEachInSection  - every line of a list section (FILES, INI)
+//                                 (NEEDSPACE)
+//   TInfFile::ForEachInSection  - every line of a list section (FILES, INI)
+//   TInfFile::HasSection        - whether a section is there (lexikulo-mkdisk)
+//   TInfFile::ChecksumOf        - the size and CRC-32 that [CHECKSUMS] gives a file (CopyFile)
+//   TInfFile::FindFault         - the first line that the installation cannot carry out
+//                                 (LoadSetupInfo)
+//   SplitFileLine, TFileLine    - the fields of a FILES line (CopyFile, lexikulo-mkdisk)
+//   SourceNames, NamesAFile     - whether a FILES line names a file below the source directory
+//   ChecksumKey, FormatChecksum, ParseChecksum - the lines of [CHECKSUMS] (lexikulo-mkdisk
+//                                 writes them, the installer reads them)
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace setup {
+
+// One line of [FILES]: disk ":" source "," label "," subdirectory, each
+// field cut to its width.
+struct TFileLine {
+  char Disk = '\0';  // the first character of the disk field; '\0' when it is empty
+  std::string Source, Label, SubDir;
+};
+TFileLine SplitFileLine(std::string line);
+
+// The names of a source below the source directory, or nothing when it
+// names no file there: empty, a leading "\", an empty, "." or ".." name, or
+// a character that no DOS name holds (a control character, a wildcard, a
+// double quote, "," ":" ";" "=" "<" ">" "|"). A comma in a source is what a
+// quote left open takes in from the fields after it.
+std::vector<std::string> SourceNames(std::string_view source);
+bool NamesAFile(const TFileLine& entry);
+
+// The expanded size and CRC-32 of a file as it is installed. [CHECKSUMS]
+// holds one key line per file that lexikulo-mkdisk put on the media:
+// disk ":" source "=" size "," CRC in eight hexadecimal digits.
+constexpr const char* kChecksumSection = "CHECKSUMS";
+struct TChecksum {
+  std::uint64_t Size = 0;
+  std::uint32_t Crc = 0;
+  bool operator==(const TChecksum&) const = default;
+};
+std::string ChecksumKey(const TFileLine& entry);
+std::string FormatChecksum(const TChecksum& checksum);
+std::optional<TChecksum> ParseChecksum(std::string_view value);
+
+// What makes a SETUP.INF unusable, found when it is loaded.
+struct TInfFault {
+  enum Kind { kNoFile, kBadChecksum } What;
+  std::string Line;
+};
 
 class TInfFile {
  public:
@@ -43,6 +89,16 @@ class TInfFile {
   // starts with "[".
   void ForEachInSection(std::string_view section,
                         const std::function<void(const std::string& line)>& action) const;
+
+  // Whether a header names the section (as GetInfString finds it).
+  bool HasSection(std::string_view section) const;
+
+  // The checksum of the file of a FILES line; nothing when [CHECKSUMS] does
+  // not list it (a SETUP.INF made without checksums).
+  std::optional<TChecksum> ChecksumOf(const TFileLine& entry) const;
+
+  // A FILES line that names no file, or a checksum that cannot be read.
+  std::optional<TInfFault> FindFault() const;
 
   const std::vector<std::string>& Lines() const { return lines_; }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,19 @@ std::unique_ptr<tv::TBackend> OpenScreen() {
   return backend;
 }
 
+// Without DOS_DRIVES the directory the installer lies in is drive A:, as a
+// diskette would be, so that its media work from a path of any length.
+void MapOwnDirectory() {
+  if (std::getenv("DOS_DRIVES") != nullptr) return;
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) dos::MapDrive(0, self.parent_path().string());
+}
+
 int SetupMain() {
+  // Ended by a signal mid-copy, no temporary file may stay behind.
+  tv::CatchEndingSignals(dos::RemoveTemporaries);
+  MapOwnDirectory();
   std::optional<std::string> installed;
   {
     setup::TSetupApp app(OpenScreen(), dos::ProgramPath());

@@ -2,6 +2,7 @@
 #include "setup/paths.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dos/dos.h"
 #include "setup/strings.h"
@@ -13,6 +14,45 @@ bool IsSeparator(char c) {
 }
 bool EndsWithSeparator(std::string_view s) {
   return !s.empty() && IsSeparator(s.back());
+}
+
+constexpr char kEndOfFile = 26;
+
+// Copies `in` to `out` with the line put where the text ends.
+int CopyInsertingLine(dos::TFile& in, dos::TFile& out, std::string_view line) {
+  std::int64_t size = 0;
+  if (int result = in.Size(size); result != dos::kOk) return result;
+  char buffer[32768];
+  char last = '\n';  // the text's last character: an empty text ends no line
+  bool inserted = false;
+  auto write = [&out](const char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    return out.Write(bytes, count, done);
+  };
+  auto insert = [&] {
+    inserted = true;
+    const bool in_line = last != '\n' && last != '\r';
+    return out.WriteText((in_line ? "\r\n" : "") + std::string(line) + "\r\n");
+  };
+  for (std::int64_t at = 0; at < size;) {
+    std::size_t got = 0;
+    if (int result = in.Read(buffer, sizeof buffer, got); result != dos::kOk) return result;
+    if (got == 0) break;
+    const char* mark =
+        inserted ? nullptr : static_cast<const char*>(std::memchr(buffer, kEndOfFile, got));
+    const std::size_t before = mark != nullptr ? static_cast<std::size_t>(mark - buffer) : got;
+    if (int result = write(buffer, before); result != dos::kOk) return result;
+    if (before > 0) last = buffer[before - 1];
+    if (mark != nullptr) {
+      if (int result = insert(); result != dos::kOk) return result;
+      const bool only_the_mark = at + static_cast<std::int64_t>(before) + 1 == size;
+      if (int result = only_the_mark ? dos::kOk : write(mark, got - before); result != dos::kOk) {
+        return result;
+      }
+    }
+    at += static_cast<std::int64_t>(got);
+  }
+  return inserted ? dos::kOk : insert();
 }
 }  // namespace
 
@@ -88,25 +128,21 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return path + std::string(name);
 }
 
-void AppendLog(std::string_view target_dir, std::string_view line) {
-  std::string log = JoinPath(target_dir, "SETUP.LOG");
-  dos::TFile file;
-  int result = file.Append(log);
-  // Only a log that is not there yet is created: any other failure would
-  // lose the lines of earlier runs.
-  if (result == dos::kFileNotFound) result = file.Create(log);
-  if (result != dos::kOk) return;
-  file.WriteLine(line);
-  file.Close();
+int AppendTextLine(std::string_view path, std::string_view line) {
+  dos::TFile in;
+  int opened = in.Open(path, dos::OpenMode::kRead);
+  // Only a missing file is created: any other failure would lose it.
+  if (opened != dos::kOk && opened != dos::kFileNotFound) return opened;
+  dos::TReplacement out;
+  if (int result = out.Begin(path); result != dos::kOk) return result;
+  int result =
+      opened == dos::kOk ? CopyInsertingLine(in, out.File(), line) : out.File().WriteLine(line);
+  in.Close();
+  return result == dos::kOk ? out.Commit() : result;
 }
 
-int ReplaceFile(std::string_view temporary, std::string_view path) {
-  int result = dos::Erase(path);
-  if (result != dos::kOk && result != dos::kFileNotFound) {
-    dos::Erase(temporary);
-    return result;
-  }
-  return dos::Rename(temporary, path);
+void AppendLog(std::string_view target_dir, std::string_view line) {
+  AppendTextLine(JoinPath(target_dir, "SETUP.LOG"), line);
 }
 
 }  // namespace setup

@@ -12,9 +12,8 @@
 //   CompressedName  - the name of the compressed copy of a file: the extension ends in "$"
 //   LastName        - the last name component of a path (the target file of a source)
 //   JoinPath        - a directory and a name with one "\" between them
+//   AppendTextLine  - appends one line to a text file, all or nothing (AppendLog, EditLine)
 //   AppendLog       - appends one line to SETUP.LOG in the target directory (CopyFile)
-//   ReplaceFile     - gives a complete temporary file the name of the file it replaces
-//                     (CopyFile, SetIniValue)
 #pragma once
 
 #include <string>
@@ -31,12 +30,16 @@ std::string ParentDir(std::string_view path);
 std::string CompressedName(std::string_view path);
 std::string LastName(std::string_view path);
 std::string JoinPath(std::string_view dir, std::string_view name);
-void AppendLog(std::string_view target_dir, std::string_view line);
 
-// Removes `path` (when it is there) and renames `temporary` to it. When
-// `path` cannot be removed, `temporary` is removed and `path` stays as it
-// was; should the renaming fail after that, the complete copy is kept under
-// its temporary name. The DOS result.
-int ReplaceFile(std::string_view temporary, std::string_view path);
+// Appends `line` and CR LF to a text file, creating a missing one; the DOS
+// result. The file is written anew and replaced only when complete, so a
+// full disk never leaves half a line. The text ends at its first
+// end-of-file mark (26), where the new line goes: a mark on the last byte
+// is overwritten, one before other bytes stays behind the new line with
+// them. A text that ends inside a line gets its line end first.
+int AppendTextLine(std::string_view path, std::string_view line);
+
+// Nothing is reported when the log cannot be written.
+void AppendLog(std::string_view target_dir, std::string_view line);
 
 }  // namespace setup

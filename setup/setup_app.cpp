@@ -3,10 +3,13 @@
 // configuration edits, closing message.
 #include "setup/setup_app.h"
 
+#include <algorithm>
+
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "setup/edit_files.h"
 #include "setup/install.h"
+#include "setup/paths.h"
 #include "setup/strings.h"
 
 namespace setup {
@@ -34,6 +37,17 @@ void TSetupApp::LoadSetupInfo(std::string_view program_path) {
                    tv::mfError | tv::mfCancelButton);
     dos::Halt(1);
   }
+  // A line that names no file would be asked for on every disk, for ever;
+  // a checksum that cannot be read could not guard its file.
+  if (auto fault = Inf.FindFault()) {
+    tv::MessageBox(fault->What == TInfFault::kNoFile
+                       ? "SETUP.INF ist fehlerhaft: die Zeile \"%s\" nennt keine Datei. "
+                         "Setup wird beendet."_cp437
+                       : "SETUP.INF ist fehlerhaft: die Prüfsumme \"%s\" ist unlesbar. "
+                         "Setup wird beendet."_cp437,
+                   {Cut(fault->Line, 40)}, tv::mfError | tv::mfCancelButton);
+    dos::Halt(1);
+  }
   if (SourceDir.empty()) SourceDir = "A:\\";
   // A quoted DEFDIR has lost only its closing quote when the line was read.
   TargetDir = Cut(Trim(Inf.GetInfString("SETUP", "DEFDIR", "")), kMaxPath);
@@ -54,7 +68,13 @@ void TSetupApp::Run() {
   if (!AskTargetDir()) return;
   ShowProgress();
   InstallFiles(*this);
-  if (Failed == 0) EditFiles(Inf, TargetDir);
+  if (Failed == 0) {
+    if (auto failed = EditFiles(Inf, TargetDir)) {
+      tv::MessageBox("Datei %s konnte nicht geändert werden!"_cp437, {*failed},
+                     tv::mfError | tv::mfCancelButton);
+      Failed = 1;
+    }
+  }
   HideProgress();
   if (Failed != 0) {
     tv::MessageBox(SetupText("ERROR"), {}, tv::mfInformation | tv::mfOKButton);
@@ -71,9 +91,35 @@ bool TSetupApp::AskTargetDir() {
   for (;;) {
     tv::TDialogData data{TargetDir};
     if (ExecuteDialog(MakeDirDialog(), &data) != tv::cmOK) return false;
-    TargetDir = Cut(dos::FExpand(Cut(data.at(0), kMaxPath)), kMaxPath);
-    if (CheckSpace(need_kb)) return true;
+    const std::string typed = Cut(data.at(0), kMaxPath);
+    const std::string expanded = dos::FExpand(typed);
+    // Cut to 79 characters, it would be another directory.
+    TargetDir = expanded.size() <= kMaxPath ? expanded : typed;
+    if (TargetDirUsable(expanded) && CheckSpace(need_kb)) return true;
   }
+}
+
+// The drive must exist, and the directory must leave room for the names of
+// the files within 79 characters: a cut name would be another file.
+bool TSetupApp::TargetDirUsable(const std::string& expanded) {
+  const unsigned flags = tv::mfError | tv::mfCancelButton;
+  if (!DriveValid(expanded[0])) {
+    tv::MessageBox("Das Laufwerk %s gibt es nicht.", {Cut(expanded, 2)}, flags);
+    return false;
+  }
+  if (expanded.size() > kMaxPath) {
+    tv::MessageBox("Das Verzeichnis ist zu lang: ein Pfad darf höchstens 79 Zeichen haben."_cp437,
+                   {}, flags);
+    return false;
+  }
+  if (auto name = FileTooLong(Inf, expanded)) {
+    tv::MessageBox(
+        "Das Verzeichnis ist zu lang für die Datei %s: ein Pfad darf höchstens "
+        "79 Zeichen haben."_cp437,
+        {Cut(*name, 24)}, flags);
+    return false;
+  }
+  return true;
 }
 
 // Leaves the user in the installed directory, as far as this process goes.
@@ -123,8 +169,12 @@ std::unique_ptr<tv::TDialog> TSetupApp::MakeDirDialog() const {
   return MakeFormDialog(48, 9, SetupText("DIR"), 4, 4, 6);
 }
 
-std::unique_ptr<tv::TDialog> TSetupApp::MakeDiskDialog(std::string_view disk_name) const {
-  return MakeFormDialog(48, 10, tv::FormatStr(SetupText("Disk"), {disk_name}), 4, 5, 7);
+std::unique_ptr<tv::TDialog> TSetupApp::MakeDiskDialog(std::string_view disk_name,
+                                                       std::string_view missing) const {
+  auto dialog = MakeFormDialog(48, 10, tv::FormatStr(SetupText("Disk"), {disk_name}), 4, 5, 7);
+  dialog->Add(std::make_unique<tv::TStaticText>(TRect(3, 4, 46, 5),
+                                                "Nicht gefunden: " + std::string(missing)));
+  return dialog;
 }
 
 // ---- Progress window ----
@@ -134,7 +184,10 @@ void TSetupApp::ShowProgress() {
   auto window = std::make_unique<TProgressDialog>(TRect(0, 0, 48, 6), SetupText("CAPTION"));
   window->CloseIcon = false;
   progress_text_.clear();
+  progress_line_.clear();  // until the copying knows how much there is
+  copied_bytes_ = 0;
   window->Add(std::make_unique<tv::TParamText>(TRect(2, 2, 46, 4), "\x03%s", &progress_text_));
+  window->Add(std::make_unique<tv::TParamText>(TRect(2, 4, 46, 5), "\x03%s", &progress_line_));
   progress_ = static_cast<TProgressDialog*>(Desktop().InsertWindow(std::move(window)));
   Redraw();
 }
@@ -142,6 +195,41 @@ void TSetupApp::ShowProgress() {
 void TSetupApp::SetProgressText(std::string_view format, std::optional<std::string_view> param) {
   progress_text_ = Cut(param ? tv::FormatStr(format, {*param}) : std::string(format), kMaxString);
   tv::Message(progress_, tv::evBroadcast, tv::cmUpdateProgress);
+}
+
+void TSetupApp::SetProgressTotal(std::optional<std::uint64_t> total) {
+  total_bytes_ = total;
+  progress_line_ = ProgressLine();
+  tv::Message(progress_, tv::evBroadcast, tv::cmUpdateProgress);
+}
+
+bool TSetupApp::AdvanceProgress(std::uint64_t bytes) {
+  copied_bytes_ += bytes;
+  if (std::string line = ProgressLine(); line != progress_line_) {
+    progress_line_ = std::move(line);
+    tv::Message(progress_, tv::evBroadcast, tv::cmUpdateProgress);
+  }
+  while (auto event = PollEvent()) {
+    const bool stop_key =
+        event->What == tv::evKeyDown && (event->Key == tv::kbEsc || event->Key == tv::kbCtrlC);
+    if (stop_key &&
+        tv::MessageBox("Installation abbrechen?", {},
+                       tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A bar of 32 cells and the per cent of all bytes, or the kilobytes.
+std::string TSetupApp::ProgressLine() const {
+  if (!total_bytes_) return std::to_string(copied_bytes_ / 1024) + " KB kopiert";
+  constexpr std::uint64_t kBar = 32;
+  const std::uint64_t total = std::max<std::uint64_t>(*total_bytes_, 1);
+  const std::uint64_t done = *total_bytes_ == 0 ? total : std::min(copied_bytes_, total);
+  const std::uint64_t filled = done * kBar / total;
+  return std::string(filled, '\xDB') + std::string(kBar - filled, '\xB0') + " " +
+         std::to_string(done * 100 / total) + " %";
 }
 
 void TSetupApp::HideProgress() {

@@ -2,10 +2,12 @@
 // compressed stream (the installer's compressed files), `implode` makes one
 // (the tool that writes the installation diskettes). Both literal modes
 // (binary, and ASCII with Huffman-coded literals) and the three dictionary
-// sizes (1K, 2K, 4K) are supported.
+// sizes (1K, 2K, 4K) are supported. `Crc32` is the checksum with which the
+// installation media guard their files.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -49,5 +51,11 @@ int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mo
 int implode(std::span<const unsigned char> in, std::vector<unsigned char>& out, LiteralMode mode,
             std::size_t dictionary_size);
 int explode(std::span<const unsigned char> in, std::vector<unsigned char>& out);
+
+// The CRC-32 of zlib and the ZIP format (polynomial 0xEDB88320, reflected)
+// continued over `size` bytes: start with 0, hand each result on. Used by
+// lexikulo-mkdisk, which writes it into SETUP.INF, and the installer, which
+// checks every installed file against it.
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size);
 
 }  // namespace dcl

@@ -13,13 +13,7 @@ namespace dostest {
 namespace {
 
 using DosReplace = DosTest;
-
-std::vector<std::string> Listing(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testsupport::Listing;
 
 int Replace(const std::string& path, const std::string& text) {
   dos::TReplacement replacement;

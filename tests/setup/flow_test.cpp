@@ -3,11 +3,15 @@
 // prompts, the failures of a copy, and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/cp437/cp437.h"
+#include "platform/dcl/dcl.h"
 #include "tests/setup/run_setup.h"
 #include "tests/support/test_support.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
+using testsupport::Listing;
 using testsupport::ReadText;
 using testsupport::WriteBytes;
 using testsupport::WriteText;
@@ -274,6 +279,8 @@ TEST_F(SetupFlowTest, MissingFilePromptsUntilCancelled) {
             0);
   for (const char* prompt : {"first.txt", "second.txt"}) {
     EXPECT_TRUE(Shows(Dump(prompt), "Bitte legen Sie die Programmdiskette ein.")) << prompt;
+    // Between the SETUP text and the input line: the file looked for.
+    EXPECT_EQ(DumpRow(Dump(prompt), 11, 19).substr(0, 26), "Nicht gefunden: FEHLT.TXT ");
   }
   const std::string error = Dump("error.txt");
   EXPECT_TRUE(Shows(error, " Information ")) << error;
@@ -313,6 +320,7 @@ TEST_F(SetupFlowTest, FailedFileShowsItsMessageAndKeepsTheOldOne) {
     fs::remove_all(DiskA() / "B.DA$");
     fs::create_directories(DriveD() / "QUIM");
     WriteText(DriveD() / "QUIM" / "B.DAT", "alt");
+    WriteText(DriveD() / "QUIM" / "B.$$$", "des Benutzers");
     if (c.target_read_only) fs::permissions(DriveD() / "QUIM" / "B.DAT", fs::perms::owner_read);
     WriteText(DiskA() / "A.TXT", "a");
     WriteText(DiskA() / "C.TXT", "c");
@@ -330,13 +338,192 @@ TEST_F(SetupFlowTest, FailedFileShowsItsMessageAndKeepsTheOldOne) {
     EXPECT_TRUE(Shows(DumpRow(failed, 14), "Abbruch"));
     EXPECT_TRUE(Shows(Dump("error.txt"), "Die Installation ist misslungen."));
     EXPECT_EQ(ReadText(DriveD() / "QUIM" / "B.DAT"), "alt");
-    EXPECT_FALSE(fs::exists(DriveD() / "QUIM" / "B.$$$"));
+    EXPECT_EQ(ReadText(DriveD() / "QUIM" / "B.$$$"), "des Benutzers");
     EXPECT_EQ(ReadText(DriveD() / "QUIM" / "A.TXT"), "a");
-    EXPECT_FALSE(fs::exists(DriveD() / "QUIM" / "C.TXT"));
+    EXPECT_EQ(Listing(DriveD() / "QUIM"),
+              (std::vector<std::string>{"A.TXT", "B.$$$", "B.DAT", "SETUP.LOG"}));
     EXPECT_FALSE(fs::exists(DriveD() / "QUIM.INI"));
-    EXPECT_EQ(LogLines(DriveD() / "QUIM" / "SETUP.LOG").front(), "A:\\A.TXT -> D:\\QUIM\\A.TXT");
+    // Only what was installed whole is in the log.
+    EXPECT_EQ(LogLines(DriveD() / "QUIM" / "SETUP.LOG"),
+              std::vector<std::string>{"A:\\A.TXT -> D:\\QUIM\\A.TXT"});
     fs::permissions(DriveD() / "QUIM" / "B.DAT", fs::perms::owner_all);
   }
+}
+
+TEST_F(SetupFlowTest, DamagedMediaAreNeverInstalled) {
+  const auto data = SampleText(40000);
+  const auto compressed = Implode(data, true, 2048);
+  const std::string checksum = std::to_string(data.size()) + "," + [&] {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", dcl::Crc32(0, data.data(), data.size()));
+    return std::string(hex);
+  }();
+  auto changed = data;
+  changed[20000] ^= 0x20;
+  auto longer = data;
+  longer.push_back('x');
+  struct Case {
+    std::string name;
+    const char* stored_as;
+    std::vector<std::uint8_t> bytes;
+    bool with_checksums;
+    bool installs;
+  };
+  std::vector<Case> cases = {
+      {"a changed byte in a plain file", "B.DAT", changed, true, false},
+      {"a plain file one byte longer", "B.DAT", longer, true, false},
+      {"the right file", "B.DA$", compressed, true, true},
+      {"without checksums a changed file installs as before", "B.DAT", changed, false, true},
+  };
+  // Single bits flipped across the compressed stream: whether the decoder
+  // notices or expands something else, nothing wrong may be installed.
+  for (std::size_t at : {3ul, 100ul, compressed.size() / 3, compressed.size() / 2,
+                         compressed.size() - 40, compressed.size() - 2}) {
+    auto flipped = compressed;
+    flipped[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+    cases.push_back({"bit flipped at " + std::to_string(at), "B.DA$", flipped, true, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(DriveD());
+    fs::remove(DiskA() / "B.DAT");
+    fs::remove(DiskA() / "B.DA$");
+    fs::create_directories(DriveD() / "QUIM");
+    WriteText(DriveD() / "QUIM" / "B.DAT", "alt");
+    WriteBytes(DiskA() / c.stored_as, c.bytes);
+    WriteInf(std::string(kSetupSection) + "[FILES]\n1:B.DAT\n" +
+             (c.with_checksums ? "[CHECKSUMS]\n1:B.DAT=" + checksum + "\n" : ""));
+    ASSERT_EQ(Run("key Enter\nkey Enter\ndump end.txt\nkey Enter\ndump after.txt\nkey Enter\n"), 0);
+    if (c.installs) {
+      EXPECT_TRUE(Shows(Dump("end.txt"), "QUIM ist installiert.")) << Dump("end.txt");
+      EXPECT_EQ(ReadBytes(DriveD() / "QUIM" / "B.DAT"), c.with_checksums ? data : c.bytes);
+      continue;
+    }
+    EXPECT_TRUE(Shows(Dump("end.txt"), "Datei B.DAT konnte nicht")) << Dump("end.txt");
+    EXPECT_TRUE(Shows(Dump("after.txt"), "Die Installation ist misslungen."));
+    EXPECT_EQ(ReadText(DriveD() / "QUIM" / "B.DAT"), "alt");
+    EXPECT_EQ(Listing(DriveD() / "QUIM"), std::vector<std::string>{"B.DAT"});
+  }
+}
+
+TEST_F(SetupFlowTest, SetupInfThatNamesNoFileIsRefusedWhenLoaded) {
+  struct Case {
+    const char* files;
+    const char* row10;  // the message wraps at blanks: 34 cells a line
+    const char* row11;
+  };
+  const Case cases[] = {
+      {"1:A.TXT\n1:\"B.TXT,Etikett\n", "SETUP.INF ist fehlerhaft: die",
+       "Zeile \"1:\"B.TXT,Etikett\" nennt"},
+      {"1:A.TXT\n1:\n", "SETUP.INF ist fehlerhaft: die", "Zeile \"1:\" nennt keine Datei."},
+      {"1:A.TXT\n[CHECKSUMS]\n1:A.TXT=1,2\n", "SETUP.INF ist fehlerhaft: die",
+       "Pr\x81"
+       "fsumme \"1:A.TXT=1,2\" ist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    WriteText(DiskA() / "A.TXT", "a");
+    WriteInf(std::string(kSetupSection) + "[FILES]\n" + c.files);
+    EXPECT_EQ(Run("dump fault.txt\nkey Enter\n"), 1);
+    const std::string fault = Dump("fault.txt");
+    EXPECT_TRUE(Shows(DumpRow(fault, 8), " Fehler ")) << fault;
+    EXPECT_EQ(DumpRow(fault, 10, 23).substr(0, std::strlen(c.row10)), c.row10) << fault;
+    EXPECT_EQ(DumpRow(fault, 11, 23).substr(0, std::strlen(c.row11)), c.row11) << fault;
+    EXPECT_TRUE(fs::is_empty(DriveD()));
+  }
+}
+
+TEST_F(SetupFlowTest, TargetDirectoryIsRefusedWithItsReason) {
+  WriteText(DiskA() / "PROGRAMM.BIN", "p");
+  WriteInf(std::string(kSetupSection) + "[FILES]\n1:PROGRAMM.BIN\n");
+  const std::string long_dir = "D:\\" + std::string(66, 'L');  // 3 + 66 + 1 + 12 > 79
+  // Relative to the current directory on C:, the host's root, it outgrows 79.
+  const std::string long_relative(79 - 3, 'R');
+  struct Case {
+    std::string typed;
+    const char* row10;
+    const char* row11;
+  };
+  const Case cases[] = {
+      {"Q:\\SPIEL", "Das Laufwerk Q: gibt es nicht.", ""},
+      {long_dir, "Das Verzeichnis ist zu lang f\x81r", "die Datei PROGRAMM.BIN: ein Pfad"},
+      {long_relative, "Das Verzeichnis ist zu lang: ein",
+       "Pfad darf h\x94"
+       "chstens 79 Zeichen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(Run("key Enter\ntype " + c.typed +
+                  "\nkey Enter\ndump refused.txt\nkey Enter\n"
+                  "dump again.txt\nkey Esc\n"),
+              0);
+    const std::string refused = Dump("refused.txt");
+    EXPECT_TRUE(Shows(DumpRow(refused, 8), " Fehler ")) << refused;
+    EXPECT_EQ(DumpRow(refused, 10, 23).substr(0, std::strlen(c.row10)), c.row10) << refused;
+    EXPECT_EQ(DumpRow(refused, 11, 23).substr(0, std::strlen(c.row11)), c.row11) << refused;
+    EXPECT_TRUE(Shows(Dump("again.txt"), "In welches Verzeichnis soll QUIM?"));
+    EXPECT_TRUE(fs::is_empty(DriveD()));
+    EXPECT_FALSE(fs::exists(Root() / long_relative));
+  }
+}
+
+TEST_F(SetupFlowTest, FailedEditEndsWithTheErrorText) {
+  WriteText(DiskA() / "A.TXT", "a");
+  const std::string autoexec = "@ECHO OFF\r\nPROMPT $P$G\r\n\x1A";
+  WriteText(DriveD() / "AUTOEXEC.BAT", autoexec);
+  WriteInf(std::string(kSetupSection) +
+           "[FILES]\n1:A.TXT\n[INI]\nAUTOEXEC.BAT,,,SET PATH=%PATH%;{DIR}\n");
+  // The disk fills up while the new AUTOEXEC.BAT is written.
+  ASSERT_EQ(Run("key Enter\nkey Enter\ndump failed.txt\nkey Enter\ndump error.txt\nkey Enter\n",
+                "write:AUTOEXEC.BAT=30"),
+            0);
+  const std::string failed = Dump("failed.txt");
+  EXPECT_TRUE(Shows(failed, " Fehler ")) << failed;
+  EXPECT_EQ(DumpRow(failed, 10, 23).substr(0, 34), "Datei AUTOEXEC.BAT konnte nicht   ");
+  EXPECT_EQ(DumpRow(failed, 11, 23).substr(0, 17), "ge\x84ndert werden! ");
+  EXPECT_TRUE(Shows(Dump("error.txt"), "Die Installation ist misslungen."));
+  EXPECT_EQ(ReadText(DriveD() / "AUTOEXEC.BAT"), autoexec);
+  EXPECT_EQ(Listing(DriveD()), (std::vector<std::string>{"AUTOEXEC.BAT", "QUIM"}));
+  EXPECT_EQ(Output(), "") << "the current directory stays";
+}
+
+TEST_F(SetupFlowTest, SecondInstallationRepeatsNoLine) {
+  WriteText(DiskA() / "A.TXT", "a");
+  WriteText(DriveD() / "AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  // The media's own way to write an INI file: emptied, then line by line.
+  WriteInf(std::string(kSetupSection) +
+           "[FILES]\n1:A.TXT\n[INI]\nAUTOEXEC.BAT,,,SET PATH=%PATH%;{DIR}\n"
+           "QUIM.INI,,,{REWRITE}\nQUIM.INI,,,[Quim]\nQUIM.INI,,,Pfad = {DIR}\n");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(Run("key Enter\nkey Enter\nkey Enter\n"), 0);
+    EXPECT_EQ(ReadText(DriveD() / "AUTOEXEC.BAT"), "@ECHO OFF\r\nSET PATH=%PATH%;D:\\QUIM\r\n");
+    EXPECT_EQ(ReadText(DriveD() / "QUIM" / "QUIM.INI"), "[Quim]\r\nPfad = D:\\QUIM\r\n");
+  }
+}
+
+TEST_F(SetupFlowTest, MediaWorkFromALongPathWithoutDosDrives) {
+  // The installer's directory is drive A: then; the target is named on C:,
+  // the host's root.
+  const fs::path media = Root() / std::string(90, 'm') / "disk1";
+  fs::create_directories(media);
+  fs::copy_file(DiskA() / "setup", media / "setup");
+  WriteText(media / "A.TXT", "a");
+  testsupport::WriteText(media / "SETUP.INF",
+                         "[SETUP]\r\nEXIT=Fertig.\r\n[DISKS]\r\n1=A,Diskette 1\r\n[FILES]\r\n"
+                         "1:A.TXT\r\n");
+  const std::string target = "C:" + (Root() / "ziel").string();
+  ASSERT_EQ(RunWithoutDrives(media / "setup", "key Enter\ntype " + target +
+                                                  "\nkey Enter\ndump exit.txt\nkey Enter\n"),
+            0);
+  EXPECT_TRUE(Shows(Dump("exit.txt"), "Fertig.")) << Dump("exit.txt");
+  EXPECT_EQ(ReadText(Root() / "ziel" / "A.TXT"), "a");
+  EXPECT_EQ(LogLines(Root() / "ziel" / "SETUP.LOG"),
+            std::vector<std::string>{"A:\\A.TXT -> " + target.substr(0, 2) + [&] {
+              std::string dos = target.substr(2);
+              std::replace(dos.begin(), dos.end(), '/', '\\');
+              return dos;
+            }() + "\\A.TXT"});
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The fixture that runs the installer headless, and compressed fixtures.
 #include "tests/setup/run_setup.h"
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "platform/dcl/dcl.h"
@@ -33,14 +37,38 @@ void SetupRun::WriteInf(const std::string& text) const {
   testsupport::WriteText(DiskA() / "SETUP.INF", crlf);
 }
 
-int SetupRun::Run(const std::string& script, const std::string& faults) const {
-  testsupport::WriteText(root_ / "script.txt", script);
+std::string SetupRun::Command(const std::string& script, const std::string& faults) const {
   std::string drives =
       "A=" + DiskA().string() + ";B=" + DiskB().string() + ";D=" + DriveD().string();
-  std::string command = "cd " + Quote(root_) + " && DOS_DRIVES=" + Quote(drives) +
-                        " DOS_FAULTS=" + Quote(faults) +
-                        " SETUP_SCREEN=headless SETUP_INPUT=script.txt " + Quote(DiskA() / "setup");
-  return testsupport::RunCommand(command, root_ / "stdout.txt", root_ / "stderr.txt");
+  return "cd " + Quote(root_) + " && exec env DOS_DRIVES=" + Quote(drives) +
+         " DOS_FAULTS=" + Quote(faults) + " SETUP_SCREEN=headless SETUP_INPUT=" + script + " " +
+         Quote(DiskA() / "setup");
+}
+
+int SetupRun::Run(const std::string& script, const std::string& faults) const {
+  testsupport::WriteText(root_ / "script.txt", script);
+  return testsupport::RunCommand(Command("script.txt", faults), root_ / "stdout.txt",
+                                 root_ / "stderr.txt");
+}
+
+int SetupRun::RunWithoutDrives(const fs::path& program, const std::string& script) const {
+  testsupport::WriteText(root_ / "script.txt", script);
+  return testsupport::RunCommand("cd " + Quote(root_) +
+                                     " && env -u DOS_DRIVES SETUP_SCREEN=headless "
+                                     "SETUP_INPUT=script.txt " +
+                                     Quote(program),
+                                 root_ / "stdout.txt", root_ / "stderr.txt");
+}
+
+int SetupRun::Start(const std::string& faults) const {
+  fs::remove(Script());
+  EXPECT_EQ(::mkfifo(Script().c_str(), 0600), 0);
+  const std::string command = Command(Quote(Script()), faults) + " >" +
+                              Quote(root_ / "stdout.txt") + " 2>" + Quote(root_ / "stderr.txt");
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t pid = -1;
+  EXPECT_EQ(::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  return pid;
 }
 
 std::string SetupRun::Output() const {

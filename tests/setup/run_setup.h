@@ -34,10 +34,20 @@ class SetupRun : public ::testing::Test {
   int Run(const std::string& script, const std::string& faults = "") const;
   std::string Output() const;
 
+  // Runs the program as Run does, but without DOS_DRIVES.
+  int RunWithoutDrives(const std::filesystem::path& program, const std::string& script) const;
+
+  // Starts the installer as Run does, its script read from the FIFO
+  // Script() that the test writes; the process id.
+  int Start(const std::string& faults = "") const;
+  std::filesystem::path Script() const { return root_ / "script.fifo"; }
+
   // A screen dump of the last run.
   std::string Dump(const std::string& name) const;
 
  private:
+  std::string Command(const std::string& script, const std::string& faults) const;
+
   std::filesystem::path root_;
 };
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/dcl/dcl.h"
 #include "setup/inf_file.h"
 #include "setup/paths.h"
 #include "setup/strings.h"
@@ -234,6 +236,90 @@ TEST(SetupInfTest, GetInfIntTakesWholeNumbersOnly) {
     EXPECT_EQ(inf.GetInfInt("SETUP", "NEEDSPACE", 99), c.expected) << c.value;
   }
   EXPECT_EQ(InfOf({"[SETUP]"}).GetInfInt("SETUP", "NEEDSPACE", 0), 0);
+}
+
+TEST(SetupInfTest, FilesLinesSplitAndNameAFileOrNot) {
+  struct Case {
+    const char* line;
+    char disk;
+    const char *source, *label, *subdir;
+    bool names_a_file;
+  };
+  const Case cases[] = {
+      {"1:SPIEL.EXE,Das Spiel,BIN", '1', "SPIEL.EXE", "Das Spiel", "BIN", true},
+      {"2:DATEN\\WORTE.TXT,,\\DATEN", '2', "DATEN\\WORTE.TXT", "", "\\DATEN", true},
+      {"1:\"A.TXT", '1', "A.TXT", "", "", true},  // the reader took the closing quote
+      {"1:\"A B.TXT\",\"Etikett, lang", '1', "A B.TXT", "Etikett, lang", "", true},
+      {":A.TXT", '\0', "A.TXT", "", "", false},
+      {"1:", '1', "", "", "", false},
+      {"1:,Etikett", '1', "", "Etikett", "", false},
+      // A quote left open takes the later fields into the source.
+      {"1:\"A.TXT,Etikett,SUB", '1', "A.TXT,Etikett,SUB", "", "", false},
+      {"1:\\A.TXT", '1', "\\A.TXT", "", "", false},
+      {"1:C:\\A.TXT", '1', "C:\\A.TXT", "", "", false},
+      {"1:A\\\\B.TXT", '1', "A\\\\B.TXT", "", "", false},
+      {"1:..\\A.TXT", '1', "..\\A.TXT", "", "", false},
+      {"1:A\\", '1', "A\\", "", "", false},
+      {"1:*.TXT", '1', "*.TXT", "", "", false},
+      {"1:A=B.TXT", '1', "A=B.TXT", "", "", false},
+      {"1:A\x01.TXT", '1', "A\x01.TXT", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TFileLine entry = SplitFileLine(c.line);
+    EXPECT_EQ(entry.Disk, c.disk);
+    EXPECT_EQ(entry.Source, c.source);
+    EXPECT_EQ(entry.Label, c.label);
+    EXPECT_EQ(entry.SubDir, c.subdir);
+    EXPECT_EQ(NamesAFile(entry), c.names_a_file);
+  }
+  EXPECT_EQ(SplitFileLine("1:A.TXT," + std::string(70, 'L')).Label, std::string(64, 'L'));
+  EXPECT_EQ(SourceNames("DATEN/SUB\\A.TXT"), (std::vector<std::string>{"DATEN", "SUB", "A.TXT"}));
+}
+
+TEST(SetupInfTest, ChecksumsAreReadOnlyWhole) {
+  // The check value of CRC-32 (zlib's, ZIP's) over "123456789".
+  EXPECT_EQ(dcl::Crc32(0, "123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(dcl::Crc32(dcl::Crc32(0, "1234", 4), "56789", 5), 0xCBF43926u);
+  EXPECT_EQ(dcl::Crc32(0, "", 0), 0u);
+
+  EXPECT_EQ(FormatChecksum({12, 0xABCDEF}), "12,00ABCDEF");
+  EXPECT_EQ(ParseChecksum("12, 00abcdef"), (TChecksum{12, 0xABCDEF}));
+  EXPECT_EQ(ParseChecksum("18446744073709551615,FFFFFFFF"), (TChecksum{UINT64_MAX, 0xFFFFFFFFu}));
+  for (const char* bad :
+       {"", "12", "12,", "12,ABCDEF", "12,0ABCDEF00", "x,00000000", "-1,00000000", "+1,00000000",
+        "12,0000000G", "12,00000000,3", "18446744073709551616,00000000", "1 2,00000000"}) {
+    EXPECT_EQ(ParseChecksum(bad), std::nullopt) << bad;
+  }
+
+  TInfFile inf = InfOf({"[FILES]", "1:A.TXT", "2:a.txt", "[CHECKSUMS]", "1:a.txt=5,0000000A"});
+  EXPECT_EQ(inf.ChecksumOf(SplitFileLine("1:A.TXT,Etikett")), (TChecksum{5, 10}));
+  EXPECT_EQ(inf.ChecksumOf(SplitFileLine("2:A.TXT")), std::nullopt) << "another disk's file";
+  EXPECT_EQ(inf.FindFault(), std::nullopt);
+}
+
+TEST(SetupInfTest, FindFaultNamesTheFirstUnusableLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<TInfFault::Kind> kind;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"[FILES]", "1:A.TXT", "1:\"B.TXT,Etikett", "1:"}, TInfFault::kNoFile, "1:\"B.TXT,Etikett"},
+      {{"[FILES]", "1:A.TXT", "[CHECKSUMS]", "1:A.TXT=5"}, TInfFault::kBadChecksum, "1:A.TXT=5"},
+      {{"[CHECKSUMS]", "1:A.TXT"}, TInfFault::kBadChecksum, "1:A.TXT"},
+      {{"[FILES]", "1:A.TXT", "[INI]", "1:,,,x"}, std::nullopt, ""},
+      {{"[SETUP]"}, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::optional<TInfFault> fault = InfOf(c.lines).FindFault();
+    ASSERT_EQ(fault.has_value(), c.kind.has_value());
+    if (fault) {
+      EXPECT_EQ(fault->What, *c.kind);
+      EXPECT_EQ(fault->Line, c.line);
+    }
+  }
 }
 
 class SetupInfLoadTest : public DrivesTest {};

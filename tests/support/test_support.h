@@ -25,6 +25,9 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 std::string ReadText(const std::filesystem::path& file);
 void WriteText(const std::filesystem::path& file, const std::string& text);
 
+// Every name in a directory, hidden ones too, in byte order.
+std::vector<std::string> Listing(const std::filesystem::path& dir);
+
 // Runs a command line through /bin/sh and returns its exit status; stdout
 // and stderr go to the files given (empty: discarded).
 int RunCommand(const std::string& command, const std::filesystem::path& out = {},
