@@ -3,6 +3,7 @@
 // refusals, and how new media replace old ones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -155,6 +156,8 @@ TEST_F(MkdiskTest, RefusesFaultyDescriptionsAndKeepsEarlierMedia) {
       {"1:C:\\LIES.TXT\n", "below the diskette's root"},
       {"1:DATEN\\\\LIES.TXT\n", "below the diskette's root"},
       {"1:LIES.TXT\x01\n", "below the diskette's root"},
+      {"1:\"LIES.TXT,Etikett\n", "below the diskette's root"},  // a quote left open
+      {"1:LIES.TXT\n[CHECKSUMS]\n1:LIES.TXT=3000,00000000\n", "writes it itself"},
       {"", "lists no files"},
   };
   fs::create_directories(Out() / "disk1");
@@ -169,6 +172,52 @@ TEST_F(MkdiskTest, RefusesFaultyDescriptionsAndKeepsEarlierMedia) {
                     Out().string() + "'"),
             1);
   EXPECT_NE(Errors().find("none.inf: cannot be read"), std::string::npos) << Errors();
+}
+
+TEST_F(MkdiskTest, WritesTheSizeAndCrcOfEveryInstalledFile) {
+  WriteText(Files() / "ZAHLEN.TXT", "123456789");  // CRC-32 check value: CBF43926
+  WriteText(Files() / "LEER.TXT", "");
+  const auto text = Text(5000, 8);
+  WriteBytes(Files() / "TEXT.TXT", text);
+  // A description whose text ends in an end-of-file mark, its last line
+  // without a line end: the checksums must go where the installer reads.
+  ASSERT_EQ(Run(std::string(kDisks) + "[FILES]\n1:ZAHLEN.TXT\n2:leer.txt\n1:TEXT.TXT,Text\n"
+                                      "1:TEXT.TXT,noch einmal\n[INI]\nX.INI,,,Zeile\x1A"),
+            0)
+      << Errors();
+  const std::string inf = ReadText(Out() / "disk1" / "SETUP.INF");
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08X", dcl::Crc32(0, text.data(), text.size()));
+  EXPECT_NE(inf.find("\r\nX.INI,,,Zeile\r\n[CHECKSUMS]\r\n"
+                     "1:TEXT.TXT=5000," +
+                     std::string(crc) +
+                     "\r\n"
+                     "1:ZAHLEN.TXT=9,CBF43926\r\n"
+                     "2:leer.txt=0,00000000\r\n\x1A"),
+            std::string::npos)
+      << inf;
+  // The compressed file's checksum is that of the file it expands to.
+  EXPECT_EQ(Explode(ReadBytes(Out() / "disk1" / "TEXT.TX$")), text);
+}
+
+TEST_F(MkdiskTest, RefusesANeedSpaceTheInstallerCannotRead) {
+  WriteBytes(Files() / "LIES.TXT", Text(3000, 2));
+  for (const char* need : {"12 KB", "1,000", "99999999999", "@NEEDSPACE@ KB", "zwei"}) {
+    SCOPED_TRACE(need);
+    EXPECT_EQ(Run(std::string("[SETUP]\nNEEDSPACE=") + need +
+                  "\n[DISKS]\n1=A,Diskette 1\n[FILES]\n1:LIES.TXT\n"),
+              1);
+    EXPECT_NE(Errors().find("is no whole number that the installer can read"), std::string::npos)
+        << Errors();
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+  for (const char* need : {"5", "$400", "@NEEDSPACE@"}) {
+    SCOPED_TRACE(need);
+    EXPECT_EQ(Run(std::string("[SETUP]\nNEEDSPACE=") + need +
+                  "\n[DISKS]\n1=A,Diskette 1\n[FILES]\n1:LIES.TXT\n"),
+              0)
+        << Errors();
+  }
 }
 
 TEST_F(MkdiskTest, DiskSizeCountsWholeSectorsAndDirectories) {

@@ -21,52 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TFileLine {
-  char Disk = '\0';
-  std::string Source, SubDir;
-};
-
-// A FILES line split as the installer splits it: disk ":" source "," label
-// "," subdirectory.
-TFileLine SplitFileLine(std::string line) {
-  TFileLine entry;
-  std::string disk = setup::NextField(line, ':');
-  if (!disk.empty()) entry.Disk = disk[0];
-  entry.Source = setup::Cut(setup::NextField(line, ','), setup::kMaxPath);
-  setup::NextField(line, ',');
-  entry.SubDir = setup::Cut(setup::NextField(line, ','), setup::kMaxPath);
-  return entry;
-}
-
 std::string Quoted(const std::string& cp437_text) {
   return "\"" + cp437::ToUtf8(cp437_text) + "\"";
 }
 
-// The components of a DOS path below a root; empty when it leaves the root
-// (a drive, a leading "\", an empty, "." or ".." component) or holds a
-// control character, which no DOS name has (and a NUL would cut the host
-// path short).
-std::vector<std::string> Components(std::string_view path) {
-  std::vector<std::string> parts;
-  if (path.size() >= 2 && path[1] == ':') return {};
-  for (char c : path) {
-    if (static_cast<unsigned char>(c) < 0x20) return {};
-  }
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = path.find_first_of("\\/", start);
-    std::string part(path.substr(start, end - start));
-    if (part.empty() || part == "." || part == "..") return {};
-    parts.push_back(part);
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
 // The source is read from "A:\" + source by the installer, which cuts paths
 // to 79 characters: a longer source would name another file.
-void CheckSource(const TFileLine& entry, const std::string& line) {
-  if (Components(entry.Source).empty()) {
+void CheckSource(const setup::TFileLine& entry, const std::string& line) {
+  if (setup::SourceNames(entry.Source).empty()) {
     throw TMediaError("FILES line " + Quoted(line) +
                       ": the source must be a DOS name of a file below the diskette's root");
   }
@@ -142,7 +104,7 @@ std::uint64_t Footprint(std::uint64_t bytes) {
 // The host path of a DOS path below a diskette's root.
 fs::path HostPath(const fs::path& root, std::string_view dos_path) {
   fs::path path = root;
-  for (const std::string& part : Components(dos_path)) path /= cp437::ToUtf8(part);
+  for (const std::string& part : setup::SourceNames(dos_path)) path /= cp437::ToUtf8(part);
   return path;
 }
 
@@ -150,7 +112,7 @@ fs::path HostPath(const fs::path& root, std::string_view dos_path) {
 std::uint64_t DirectoryFootprint(const std::vector<TPacked>& files) {
   std::set<std::string> dirs;
   for (const TPacked& file : files) {
-    std::vector<std::string> parts = Components(setup::UpperCase(file.Name));
+    std::vector<std::string> parts = setup::SourceNames(setup::UpperCase(file.Name));
     std::string dir;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) dirs.insert(dir += parts[i] + "\\");
   }
@@ -235,6 +197,42 @@ void WarnOfShortNeedSpace(const setup::TInfFile& inf, std::int64_t need_kb, std:
   }
 }
 
+// The installer reads NEEDSPACE as a whole number or not at all: a value it
+// cannot read ("12 KB", "1,000", too large) would switch its space check off.
+void CheckNeedSpace(const setup::TInfFile& inf, const std::string& need_kb) {
+  std::string value = inf.GetInfString("SETUP", "NEEDSPACE", "");
+  if (value.empty()) return;
+  Substitute(value, kNeedSpacePlaceholder, need_kb);
+  setup::TInfFile probe;
+  probe.AddLine("[SETUP]");
+  probe.AddLine("NEEDSPACE=" + value);
+  // Read with two defaults: only a value that is no number gives both.
+  if (probe.GetInfInt("SETUP", "NEEDSPACE", 0) != probe.GetInfInt("SETUP", "NEEDSPACE", 1)) {
+    throw TMediaError("NEEDSPACE=" + Quoted(value) +
+                      " is no whole number that the installer can read (write kilobytes in "
+                      "digits, or " +
+                      std::string(kNeedSpacePlaceholder) + ")");
+  }
+}
+
+// The checksums are the tool's to write: one given in the description would
+// be read instead of them.
+void CheckNoChecksums(const setup::TInfFile& inf) {
+  if (inf.HasSection(setup::kChecksumSection)) {
+    throw TMediaError(std::string("SETUP.INF has a section [") + setup::kChecksumSection +
+                      "]: lexikulo-mkdisk writes it itself");
+  }
+}
+
+// Puts `lines` where the text ends for the installer: before the first
+// end-of-file mark, after a line end.
+void InsertAtTextEnd(std::string& text, const std::string& lines) {
+  std::size_t end = std::min(text.find('\x1A'), text.size());
+  std::string insert = lines;
+  if (end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r') insert.insert(0, "\r\n");
+  text.insert(end, insert);
+}
+
 void CheckRoom(const std::vector<TDiskImage>& images, std::uint64_t disk_size) {
   for (std::size_t n = 0; n < images.size(); ++n) {
     std::uint64_t used = DirectoryFootprint(images[n].Files);
@@ -270,7 +268,7 @@ TPlan PlanMedia(const setup::TInfFile& inf, const fs::path& files_dir) {
   std::map<char, std::size_t> disk_of;
   std::set<std::string> on_disk, installed;
   for (const std::string& line : lines) {
-    TFileLine entry = SplitFileLine(line);
+    setup::TFileLine entry = setup::SplitFileLine(line);
     if (entry.Disk == '\0') throw TMediaError("FILES line " + Quoted(line) + " names no disk");
     if (inf.GetInfString("DISKS", std::string(1, entry.Disk), "").empty()) {
       throw TMediaError("FILES line " + Quoted(line) + ": disk " +
@@ -293,7 +291,8 @@ TPlan PlanMedia(const setup::TInfFile& inf, const fs::path& files_dir) {
 }
 
 TPacked PackFile(const TDiskFile& file) {
-  TPacked packed{file.Source, ReadFile(file.Original), false};
+  TPacked packed{file.Source, ReadFile(file.Original), false, {}};
+  packed.Installed = {packed.Bytes.size(), dcl::Crc32(0, packed.Bytes.data(), packed.Bytes.size())};
   // The settings are chosen on the file's start: the literal mode suits a
   // kind of data, and compressing a large file six times is slow.
   const std::size_t trial_size = std::min(packed.Bytes.size(), kTrialSize);
@@ -313,7 +312,7 @@ TPacked PackFile(const TDiskFile& file) {
   if (trial_size < packed.Bytes.size())
     best = Implode(packed.Bytes, chosen.Mode, chosen.Dictionary);
   if (best.size() < packed.Bytes.size()) {
-    packed = TPacked{setup::CompressedName(file.Source), std::move(best), true};
+    packed = TPacked{setup::CompressedName(file.Source), std::move(best), true, packed.Installed};
   }
   return packed;
 }
@@ -324,22 +323,29 @@ void MakeMedia(const TOptions& options, std::ostream& report) {
   if (!fs::is_regular_file(options.Setup, error)) {
     throw TMediaError(options.Setup.string() + ": no setup program there (--setup)");
   }
+  CheckNoChecksums(inf);
   TPlan plan = PlanMedia(inf, options.FilesDir);
+  const std::string need_kb = std::to_string(plan.NeedKB);
+  CheckNeedSpace(inf, need_kb);
   WarnOfShortNeedSpace(inf, plan.NeedKB, report);
-  std::string inf_text = ReadInfText(options.Inf);
-  Substitute(inf_text, kNeedSpacePlaceholder, std::to_string(plan.NeedKB));
 
   std::vector<TDiskImage> images(plan.Disks.size());
-  images[0].Files.push_back(TPacked{"setup", ReadFile(options.Setup), false});
-  images[0].Originals.push_back(options.Setup);
-  images[0].Files.push_back(TPacked{"SETUP.INF", {inf_text.begin(), inf_text.end()}, false});
-  images[0].Originals.push_back(options.Inf);
+  std::string checksums = "[" + std::string(setup::kChecksumSection) + "]\r\n";
   for (std::size_t n = 0; n < plan.Disks.size(); ++n) {
     for (const TDiskFile& file : plan.Disks[n].Files) {
       images[n].Files.push_back(PackFile(file));
       images[n].Originals.push_back(file.Original);
+      checksums += std::string(1, plan.Disks[n].Id) + ":" + file.Source + "=" +
+                   setup::FormatChecksum(images[n].Files.back().Installed) + "\r\n";
     }
   }
+  std::string inf_text = ReadInfText(options.Inf);
+  Substitute(inf_text, kNeedSpacePlaceholder, need_kb);
+  InsertAtTextEnd(inf_text, checksums);
+  images[0].Files.insert(images[0].Files.begin(),
+                         {TPacked{"setup", ReadFile(options.Setup), false, {}},
+                          TPacked{"SETUP.INF", {inf_text.begin(), inf_text.end()}, false, {}}});
+  images[0].Originals.insert(images[0].Originals.begin(), {options.Setup, options.Inf});
   CheckRoom(images, options.DiskSize);
 
   fs::create_directories(options.OutDir);

@@ -8,8 +8,8 @@
 //                 (MakeMedia, tests)
 //   PackFile    - a file as a diskette holds it: compressed under its "$" name, or plain when
 //                 compressing would not make it smaller (MakeMedia)
-//   MakeMedia   - the whole tool: plans, packs, checks the room and writes OUT_DIR/disk1, ...
-//                 (lexikulo-mkdisk)
+//   MakeMedia   - the whole tool: plans, packs, checks the room and NEEDSPACE, writes the
+//                 checksums into SETUP.INF and OUT_DIR/disk1, ... (lexikulo-mkdisk)
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ struct TPacked {
   std::string Name;  // the DOS path on the diskette: the source or its compressed name
   std::vector<std::uint8_t> Bytes;
   bool Compressed = false;
+  setup::TChecksum Installed;  // the size and CRC-32 of the file as it is installed
 };
 
 TPacked PackFile(const TDiskFile& file);
@@ -67,9 +68,11 @@ struct TOptions {
   std::uint64_t DiskSize = kDiskSize144;
 };
 
-// Writes nothing unless every file was found and every diskette has room;
-// each OUT_DIR/diskN replaces an earlier one only once it is complete.
-// Reports one line per diskette on `report`.
+// Writes nothing unless every file was found, every diskette has room and
+// the installer can read NEEDSPACE; each OUT_DIR/diskN replaces an earlier
+// one only once it is complete. The SETUP.INF on the first diskette gets a
+// section [CHECKSUMS] with the size and CRC-32 of every file, which the
+// installer checks. Reports one line per diskette on `report`.
 void MakeMedia(const TOptions& options, std::ostream& report);
 
 }  // namespace mkdisk
