@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -27,6 +28,17 @@ fs::path Media() {
 }
 fs::path GameDir() {
   return testsupport::BinaryDir() / "gamedir";
+}
+// The files the media were made of: the game directory's, the programs
+// stripped.
+fs::path MediaFiles() {
+  return MEDIA_FILES_DIR;
+}
+
+// Whether an ELF file names a section (its name table holds the name).
+bool HasSection(const fs::path& file, const std::string& name) {
+  const std::string bytes = ReadText(file);
+  return bytes.find(std::string(1, '\0') + name + std::string(1, '\0')) != std::string::npos;
 }
 
 std::string Quote(const fs::path& p) {
@@ -94,10 +106,29 @@ TEST(GameMedia, TheFilesAreSpreadOverTwoDiskettes) {
   // NEEDSPACE: the installed files in whole kilobytes, and SETUP.LOG and
   // LEXIKULO.INI one each.
   std::uintmax_t need = 2;
-  for (const char* name : kInstalledFiles) need += (fs::file_size(GameDir() / name) + 1023) / 1024;
+  for (const char* name : kInstalledFiles) {
+    need += (fs::file_size(MediaFiles() / name) + 1023) / 1024;
+  }
   const std::string inf = ReadText(Media() / "disk1" / "SETUP.INF");
   EXPECT_NE(inf.find("\r\nNEEDSPACE=" + std::to_string(need) + "\r\n"), std::string::npos);
   EXPECT_EQ(inf.find("@NEEDSPACE@"), std::string::npos);
+}
+
+TEST(GameMedia, CarryTheProgramsStrippedAndTheBuildKeepsTheFullOnes) {
+  const fs::path stripped_setup =
+      testsupport::BinaryDir() / "tools" / "lexikulo-mkdisk" / "setup.stripped";
+  for (const auto& [full, stripped] :
+       {std::pair{GameDir() / "lexikulo", MediaFiles() / "lexikulo"},
+        std::pair{testsupport::BinaryDir() / "bin" / "setup", stripped_setup}}) {
+    SCOPED_TRACE(full);
+    // Debug information only where the build type has it.
+    EXPECT_TRUE(HasSection(full, ".symtab"));
+    EXPECT_FALSE(HasSection(stripped, ".symtab"));
+    EXPECT_FALSE(HasSection(stripped, ".debug_info"));
+    EXPECT_LT(fs::file_size(stripped), fs::file_size(full));
+  }
+  EXPECT_EQ(ReadBytes(Media() / "disk1" / "setup"), ReadBytes(stripped_setup));
+  EXPECT_EQ(ReadBytes(MediaFiles() / "lexikulo.bit"), ReadBytes(GameDir() / "lexikulo.bit"));
 }
 
 TEST(GameMedia, InstallsAndTheInstalledGameShowsItsBoard) {
@@ -124,7 +155,7 @@ TEST(GameMedia, InstallsAndTheInstalledGameShowsItsBoard) {
 
   const fs::path game = drive_d / "LEXIKULO";
   for (const char* name : kInstalledFiles) {
-    EXPECT_EQ(ReadBytes(game / name), ReadBytes(GameDir() / name)) << name;
+    EXPECT_EQ(ReadBytes(game / name), ReadBytes(MediaFiles() / name)) << name;
   }
   EXPECT_EQ(Lines(ReadText(game / "SETUP.LOG")),
             (std::vector<std::string>{"A:\\lexikulo -> D:\\LEXIKULO\\lexikulo",
