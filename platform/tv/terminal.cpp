@@ -176,11 +176,11 @@ class TTerminal : public TBackend {
   void FlushInput() override { flushinp(); }
 
  private:
-  // What the user cannot see is not answered: input waits for a terminal
-  // large enough.
+  // What the user cannot see is not answered: input waits until the screen
+  // was painted on a terminal large enough.
   bool Translate(int kind, wint_t ch, TEvent& event) {
     bool have = kind == KEY_CODE_YES ? FunctionKey(ch, event) : CharacterKey(ch, event);
-    return have && !TooSmall();
+    return have && !shown_too_small_;
   }
 
   bool FunctionKey(wint_t ch, TEvent& event) {
@@ -240,16 +240,24 @@ class TTerminal : public TBackend {
   }
 
   // A terminal sends Alt and a letter as Escape followed by the letter.
+  // Anything else after it is a key of its own, read next; the wait for it
+  // keeps the delay the caller set (PollEvent must not block).
   int AltOrEscape() {
+    const int delay = wgetdelay(stdscr);
     wint_t next = 0;
     wtimeout(stdscr, 30);
     int kind = wget_wch(stdscr, &next);
-    wtimeout(stdscr, -1);
+    wtimeout(stdscr, delay);
     if (kind == ERR) return kbEsc;
     if (kind == OK && next < 128 && std::isalpha(static_cast<int>(next))) {
       return AltKey(static_cast<char>(std::toupper(static_cast<int>(next))));
     }
-    return kbNone;
+    if (kind == KEY_CODE_YES) {
+      ungetch(static_cast<int>(next));
+    } else {
+      unget_wch(static_cast<wchar_t>(next));
+    }
+    return kbEsc;
   }
 
   int OffsetX() const { return COLS > kScreenWidth ? (COLS - kScreenWidth) / 2 : 0; }
@@ -281,7 +289,8 @@ class TTerminal : public TBackend {
   }
 
   void Paint() {
-    if (TooSmall()) {
+    shown_too_small_ = TooSmall();
+    if (shown_too_small_) {
       PaintTooSmall();
       return;
     }
@@ -334,6 +343,7 @@ class TTerminal : public TBackend {
 
   SCREEN* screen_;
   TScreen shown_;
+  bool shown_too_small_ = false;  // the terminal showed only how large it must be
   std::map<std::pair<short, short>, short> pairs_;
   short next_pair_ = 1;
 };
