@@ -1,5 +1,6 @@
-// Any bytes as SETUP.INF: the reader, the lookups and the field splitting
-// of its list lines, and the layout of its texts on screen.
+// Any bytes as SETUP.INF: the reader, the lookups, the field splitting of
+// its list lines and checksums, the check for faults, and the layout of its
+// texts on screen.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ void TakeApart(const std::string& line) {
   setup::IsKeyLine(line, "A");
   tv::LayOutText(line, 44, 2);
   tv::FormatStr(line, {"x", std::int32_t{1}});
+  setup::NamesAFile(setup::SplitFileLine(line));
+  setup::ParseChecksum(line);
 }
 }  // namespace
 
@@ -37,7 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TakeApart(inf.GetInfString("SETUP", key, ""));
     inf.GetInfInt("SETUP", key, 0);
   }
-  for (const char* section : {"FILES", "INI", "DISKS"}) inf.ForEachInSection(section, TakeApart);
+  for (const char* section : {"FILES", "INI", "DISKS", "CHECKSUMS"}) {
+    inf.ForEachInSection(section, TakeApart);
+  }
+  // A FILES line's checksum, and the fault a loaded SETUP.INF would be
+  // refused for.
+  inf.ForEachInSection(
+      "FILES", [&inf](const std::string& line) { inf.ChecksumOf(setup::SplitFileLine(line)); });
+  inf.FindFault();
   if (!inf.Lines().empty()) inf.ForEachInSection(inf.Lines()[0].substr(1), TakeApart);
   return 0;
 }
