@@ -16,6 +16,7 @@
 #include "game/dictionary/dictcheck.h"
 #include "game/dictionary/dictionary.h"
 #include "game/dictionary/pattern.h"
+#include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -94,7 +95,7 @@ BENCHMARK(BM_CheckTree)->Unit(benchmark::kMillisecond);
 
 void BM_Crc32(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = FileBytes();
-  for (auto _ : state) benchmark::DoNotOptimize(Crc32(bytes));
+  for (auto _ : state) benchmark::DoNotOptimize(dcl::Crc32(0, bytes.data(), bytes.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond);

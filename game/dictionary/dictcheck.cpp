@@ -14,6 +14,7 @@
 
 #include "game/dictionary/dictionary.h"
 #include "game/dictionary/nodeform.h"
+#include "platform/dcl/dcl.h"
 
 namespace lexikulo {
 
@@ -153,23 +154,6 @@ void PutLittleEndian(std::uint8_t* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// Eight bytes a step (the tables of the common slicing method).
-const std::array<std::array<std::uint32_t, 256>, 8>& CrcTables() {
-  static const auto tables = [] {
-    std::array<std::array<std::uint32_t, 256>, 8> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
-    }
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
-    }
-    return t;
-  }();
-  return tables;
-}
-
 }  // namespace
 
 TTreeCheck CheckTree(std::span<const std::uint8_t> tree) {
@@ -193,7 +177,7 @@ bool DictionaryFileIsSound(std::span<const std::uint8_t> file) {
   }
   const std::uint8_t* trailer = file.data() + size - kTrailerSize;
   return LittleEndian(trailer + 4) == size - kTrailerSize &&
-         LittleEndian(trailer + 12) == Crc32(file.first(size - 4));
+         LittleEndian(trailer + 12) == dcl::Crc32(0, file.data(), size - 4);
 }
 
 std::array<std::uint8_t, kTrailerSize> MakeTrailer(std::span<const std::uint8_t> tree,
@@ -202,23 +186,9 @@ std::array<std::uint8_t, kTrailerSize> MakeTrailer(std::span<const std::uint8_t>
   std::copy(kTrailerMagic, kTrailerMagic + 4, trailer.begin());
   PutLittleEndian(trailer.data() + 4, static_cast<std::uint32_t>(tree.size()));
   PutLittleEndian(trailer.data() + 8, words);
-  const std::uint32_t crc = Crc32(std::span(trailer).first(12), Crc32(tree));
+  const std::uint32_t crc = dcl::Crc32(dcl::Crc32(0, tree.data(), tree.size()), trailer.data(), 12);
   PutLittleEndian(trailer.data() + 12, crc);
   return trailer;
-}
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
-  const auto& t = CrcTables();
-  crc = ~crc;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    const std::uint32_t lo = crc ^ LittleEndian(&bytes[i]);
-    const std::uint32_t hi = LittleEndian(&bytes[i + 4]);
-    crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-          t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-  }
-  for (; i < bytes.size(); ++i) crc = t[0][(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
 }
 
 }  // namespace lexikulo

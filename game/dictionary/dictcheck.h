@@ -50,7 +50,4 @@ bool DictionaryFileIsSound(std::span<const std::uint8_t> file);
 std::array<std::uint8_t, kTrailerSize> MakeTrailer(std::span<const std::uint8_t> tree,
                                                    std::uint32_t words);
 
-// CRC-32 of `bytes`, continuing from `crc` (0 to begin).
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
-
 }  // namespace lexikulo

@@ -60,14 +60,6 @@ Bytes ChainOfE(int length) {
   return BitBytes(bits + "1000 010");
 }
 
-TEST(Crc32, TheCommonCheckValue) {
-  const std::string text = "123456789";
-  const Bytes bytes(text.begin(), text.end());
-  EXPECT_EQ(Crc32(bytes), 0xCBF43926u);
-  EXPECT_EQ(Crc32(std::span(bytes).subspan(4), Crc32(std::span(bytes).first(4))), 0xCBF43926u);
-  EXPECT_EQ(Crc32({}), 0u);
-}
-
 TEST_F(DictionaryCheck, SoundTreesAndTheirWords) {
   struct Case {
     const char* name;
