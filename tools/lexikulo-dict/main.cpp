@@ -1,17 +1,24 @@
 // lexikulo-dict: builds, lists and queries the game's dictionary file.
 //
-//   lexikulo-dict build [WORDLIST ...] -o FILE   UTF-8 lists, one word a line
-//                                                (default /usr/share/dict/ngerman)
+//   lexikulo-dict build WORDLIST ... -o FILE     UTF-8 lists, one word a line,
+//                                                every word the game can hold
+//   lexikulo-dict build --german LEXICONS ...    the German dictionary from the
+//                                                packages' sources (word_filter.h);
+//                                                --explain WORD says why a word is
+//                                                in or out
 //   lexikulo-dict list FILE                      every word, in file order
 //   lexikulo-dict lookup FILE WORD ...           "WORD 1" or "WORD 0" each
 //
 // list and lookup read the file with the game's own reader, after the
 // game's own check (a damaged file is refused); words are shown and taken
 // in UTF-8.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,50 +27,29 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "tools/lexikulo-dict/dict_writer.h"
+#include "tools/lexikulo-dict/word_filter.h"
 
 namespace {
 
-constexpr const char* kDefaultList = "/usr/share/dict/ngerman";
+namespace words = lexikulo::words;
 
 int Usage() {
   std::cerr << "usage: lexikulo-dict build [WORDLIST ...] -o FILE\n"
+               "       lexikulo-dict build --german LEXICONS [-o FILE] [--explain WORD ...]\n"
+               "             [--exceptions FILE] [--changes FILE] [--wngerman LIST]\n"
+               "             [--hunspell DIC] [--dict-de-en FILE] [--places MO ...]\n"
                "       lexikulo-dict list FILE\n"
                "       lexikulo-dict lookup FILE WORD ...\n";
   return 2;
 }
 
-struct TCounts {
-  std::size_t Read = 0, Kept = 0, Dropped = 0;
-};
-
-bool ReadList(const std::string& path, std::vector<std::string>& words, TCounts& counts) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "lexikulo-dict: cannot read " << path << "\n";
-    return false;
-  }
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    ++counts.Read;
-    if (auto word = lexikulo::NormalizeWord(line)) {
-      words.push_back(std::move(*word));
-    } else {
-      ++counts.Dropped;
-    }
-  }
-  return true;
-}
-
 // The new file replaces an old one only once it is written whole.
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path temp = path;
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) return false;
   }
   std::error_code ec;
@@ -71,45 +57,168 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
   return !ec;
 }
 
-int Build(const std::vector<std::string>& args) {
-  std::vector<std::string> lists;
-  std::string output;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      output = args[++i];
-    } else {
-      lists.push_back(args[i]);
-    }
-  }
-  if (output.empty()) return Usage();
-  if (lists.empty()) lists.push_back(kDefaultList);
-  std::vector<std::string> words;
-  TCounts counts;
-  for (const std::string& list : lists) {
-    if (!ReadList(list, words, counts)) return 1;
-  }
+// Writes the dictionary of `words` (the game's forms) and reports its shape.
+int WriteDictionaryFile(std::vector<std::string> words, const std::string& output) {
   lexikulo::TWriterStats stats;
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = lexikulo::WriteDictionary(words, &stats);
+    bytes = lexikulo::WriteDictionary(std::move(words), &stats);
   } catch (const std::exception& e) {
     std::cerr << "lexikulo-dict: " << e.what() << "\n";
     return 1;
   }
-  counts.Kept = stats.Words;
-  counts.Dropped = counts.Read - counts.Kept;
-  if (!WriteFile(output, bytes)) {
+  if (!WriteFile(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
     std::cerr << "lexikulo-dict: cannot write " << output << "\n";
     return 1;
   }
-  std::printf("read %zu words, kept %zu, dropped %zu (%zu of them duplicates)\n", counts.Read,
-              counts.Kept, counts.Dropped, words.size() - counts.Kept);
-  std::printf("%zu nodes (%zu in the unshared tree), %zu shared lists, %zu linked word ends\n",
-              stats.Nodes, stats.TreeNodes, stats.SharedLists, stats.LinkedEnds);
+  std::printf(
+      "%zu words, %zu nodes (%zu in the unshared tree), %zu shared lists, "
+      "%zu linked word ends\n",
+      stats.Words, stats.Nodes, stats.TreeNodes, stats.SharedLists, stats.LinkedEnds);
   std::printf("links of 4/8/16/32 bits: %zu/%zu/%zu/%zu\n", stats.LinkWidths[0],
               stats.LinkWidths[1], stats.LinkWidths[2], stats.LinkWidths[3]);
   std::printf("%s: %zu bytes\n", output.c_str(), bytes.size());
   return 0;
+}
+
+// Plain lists: every word the game can hold, as it is.
+int BuildPlain(const std::vector<std::string>& lists, const std::string& output) {
+  std::vector<std::string> words;
+  std::size_t read = 0;
+  try {
+    for (const std::string& list : lists) {
+      for (const std::string& line : words::ReadPlainList(list)) {
+        ++read;
+        if (auto word = lexikulo::NormalizeWord(line)) words.push_back(std::move(*word));
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "lexikulo-dict: " << e.what() << "\n";
+    return 1;
+  }
+  std::sort(words.begin(), words.end());
+  const std::size_t normalised = words.size();
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::printf("read %zu words, kept %zu, dropped %zu (%zu of them duplicates)\n", read,
+              words.size(), read - words.size(), normalised - words.size());
+  return WriteDictionaryFile(std::move(words), output);
+}
+
+struct TGermanOptions {
+  std::string Lexicons, Exceptions, Changes;
+  std::string WordList = "/usr/share/dict/ngerman";
+  std::string Hunspell = "/usr/share/hunspell/de_DE.dic";
+  std::string Bilingual = "/usr/share/dictd/german-english.dict.dz";
+  std::vector<std::string> Places;
+  std::vector<std::string> Explain;
+};
+
+// Runs `read`, telling what it reads and how long it took.
+template <typename F>
+void Step(const std::string& what, F&& read) {
+  std::printf("reading %s ...", what.c_str());
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  read();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf(" %.1f s\n", took.count());
+  std::fflush(stdout);
+}
+
+words::TSources ReadSources(const TGermanOptions& o) {
+  words::TSources s;
+  Step(o.WordList, [&] { s.WordList = words::ReadPlainList(o.WordList); });
+  Step(o.Hunspell, [&] {
+    s.Hunspell = words::ReadHunspell(o.Hunspell,
+                                     std::filesystem::path(o.Hunspell).replace_extension(".aff"));
+  });
+  Step(o.Bilingual, [&] { s.Bilingual = words::ReadBilingual(o.Bilingual); });
+  for (const std::string& mo : o.Places) {
+    Step(mo, [&] { s.Places.merge(words::ReadPlaceCatalogue(mo)); });
+  }
+  Step("the lexicons in " + o.Lexicons, [&] { s.Lexicons = words::ReadLexicons(o.Lexicons); });
+  if (!o.Exceptions.empty()) {
+    Step(o.Exceptions, [&] { s.Exceptions = words::ReadExceptions(o.Exceptions); });
+  }
+  return s;
+}
+
+void Report(const words::TGermanFilter::TResult& r) {
+  std::size_t dropped = 0, added = 0;
+  for (const auto& [rule, n] : r.Dropped) dropped += n;
+  for (const auto& [source, n] : r.Added) added += n;
+  std::printf("%zu words: of the list's %zu, %zu dropped; %zu added\n", r.Words.size(), r.ListWords,
+              dropped, added);
+  for (const auto& [rule, n] : r.Kept) std::printf("  in      %7zu  %s\n", n, RuleName(rule));
+  for (const auto& [rule, n] : r.Dropped) std::printf("  dropped %7zu  %s\n", n, RuleName(rule));
+  for (const auto& [source, n] : r.Added) std::printf("  added   %7zu  %s\n", n, source.c_str());
+  for (const auto& [rule, n] : r.Rejected) {
+    std::printf("  not added %5zu  %s\n", n, RuleName(rule));
+  }
+}
+
+int BuildGerman(const TGermanOptions& o, const std::string& output) {
+  try {
+    const words::TSources sources = ReadSources(o);
+    words::TGermanFilter filter(sources);
+    for (const std::string& word : o.Explain) std::fputs(filter.Explain(word).c_str(), stdout);
+    if (output.empty()) return 0;
+    std::printf("filtering ...\n");
+    std::fflush(stdout);
+    words::TGermanFilter::TResult result = filter.Build();
+    Report(result);
+    if (!o.Changes.empty()) {
+      std::string text;
+      for (const std::string& line : result.Changes) text += line + "\n";
+      if (!WriteFile(o.Changes, text)) {
+        std::cerr << "lexikulo-dict: cannot write " << o.Changes << "\n";
+        return 1;
+      }
+    }
+    return WriteDictionaryFile(std::move(result.Words), output);
+  } catch (const std::exception& e) {
+    std::cerr << "\nlexikulo-dict: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int Build(const std::vector<std::string>& args) {
+  std::vector<std::string> lists;
+  std::string output;
+  TGermanOptions german;
+  bool is_german = false;
+  const std::map<std::string, std::string*> paths = {{"-o", &output},
+                                                     {"--german", &german.Lexicons},
+                                                     {"--exceptions", &german.Exceptions},
+                                                     {"--changes", &german.Changes},
+                                                     {"--wngerman", &german.WordList},
+                                                     {"--hunspell", &german.Hunspell},
+                                                     {"--dict-de-en", &german.Bilingual}};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool has_value = i + 1 < args.size();
+    auto path = paths.find(args[i]);
+    if (path != paths.end() && has_value) {
+      *path->second = args[++i];
+      is_german |= args[i - 1] != "-o";
+    } else if (args[i] == "--places" && has_value) {
+      german.Places.push_back(args[++i]);
+    } else if (args[i] == "--explain" && has_value) {
+      german.Explain.push_back(args[++i]);
+    } else if (args[i].starts_with("-")) {
+      return Usage();
+    } else {
+      lists.push_back(args[i]);
+    }
+  }
+  if (!is_german) return output.empty() || lists.empty() ? Usage() : BuildPlain(lists, output);
+  if (!lists.empty() || german.Lexicons.empty()) return Usage();
+  if (output.empty() && german.Explain.empty()) return Usage();
+  if (german.Places.empty()) {
+    for (const char* catalogue : {"geonames", "iso_3166-1", "iso_3166-2"}) {
+      german.Places.push_back(std::string("/usr/share/locale/de/LC_MESSAGES/") + catalogue + ".mo");
+    }
+  }
+  return BuildGerman(german, output);
 }
 
 // The game's reader takes DOS paths; the host path is mapped onto one.
