@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <set>
@@ -231,22 +230,13 @@ TEST_F(DictionaryTest, FastReadsEqualWindowedReads) {
   }
 }
 
-// The built dictionary holds exactly the normalised Debian list.
-TEST_F(DictionaryTest, BuiltDictionaryHoldsTheNormalisedList) {
-  std::set<std::string> expected;
-  std::ifstream list("/usr/share/dict/ngerman");
-  for (std::string line; std::getline(list, line);) {
-    if (auto word = NormalizeWord(line)) expected.insert(*word);
-  }
-  ASSERT_GT(expected.size(), 250000u);
+// The built dictionary: the words a German player lays and expects to be
+// accepted, and none of the names and abbreviations nobody accepts.
+TEST_F(DictionaryTest, BuiltDictionaryHoldsTheWordsAPlayerExpects) {
   const auto path = testsupport::BinaryDir() / "gamedir" / "lexikulo.bit";
-  // The trailer counts the words, and the tree is sound without it too.
   const Bytes bytes = testsupport::ReadBytes(path);
   ASSERT_GT(bytes.size(), kTrailerSize);
   EXPECT_TRUE(DictionaryFileIsSound(bytes));
-  const auto at = bytes.end() - 8;
-  EXPECT_EQ(at[0] | at[1] << 8 | at[2] << 16 | std::uint32_t{at[3]} << 24, expected.size());
-  EXPECT_EQ(CheckTree(std::span(bytes).first(bytes.size() - kTrailerSize)).Words, expected.size());
   auto file = TBitFile::Init(dicttest::DosPath(path), 0, true);
   ASSERT_NE(file, nullptr);
   UseDictionary(std::move(file));
@@ -257,18 +247,79 @@ TEST_F(DictionaryTest, BuiltDictionaryHoldsTheNormalisedList) {
     return true;
   }));
   EXPECT_EQ(duplicates, 0u);
-  EXPECT_TRUE(listed == expected);
+  EXPECT_GT(listed.size(), 250000u);
+  // The trailer counts the words, and the tree is sound without it too.
+  const auto at = bytes.end() - 8;
+  EXPECT_EQ(at[0] | at[1] << 8 | at[2] << 16 | std::uint32_t{at[3]} << 24, listed.size());
+  EXPECT_EQ(CheckTree(std::span(bytes).first(bytes.size() - kTrailerSize)).Words, listed.size());
   std::size_t missing = 0, i = 0;
-  for (const std::string& word : expected) {
+  for (const std::string& word : listed) {
     if (i++ % 50 == 0) missing += !IsWord(word);
   }
   EXPECT_EQ(missing, 0u);
-  ExpectWords({{"HAUS", true},
-               {"HÄUSER", true},
-               {"STRASSE", true},
-               {"HAU", true},
-               {"HAUSX", false},
-               {"XYZ", false}});
+  ExpectWords({
+      // Nouns in every case and number, compounds, loan words.
+      {"HAUS", true},
+      {"HAUSES", true},
+      {"HÄUSER", true},
+      {"HÄUSERN", true},
+      {"STRASSE", true},
+      {"KÜHLSCHRANK", true},
+      {"KÜHLSCHRÄNKEN", true},
+      {"TAXI", true},
+      {"COMPUTER", true},
+      {"MÜLLER", true},
+      {"ESSEN", true},
+      {"EIS", true},
+      {"EISES", true},
+      {"EISSES", false},
+      // Verbs: finite forms, participles, the zu-infinitive, separable verbs joined.
+      {"GING", true},
+      {"GINGST", true},
+      {"GEGANGEN", true},
+      {"GINGEST", true},
+      {"ABZUARBEITEN", true},
+      {"ABARBEITETE", true},
+      // Adjectives in every declension and comparison.
+      {"SCHÖN", true},
+      {"SCHÖNEM", true},
+      {"SCHÖNER", true},
+      {"SCHÖNSTEN", true},
+      // Function words.
+      {"AB", true},
+      {"ZU", true},
+      {"JE", true},
+      {"UM", true},
+      {"DOCH", true},
+      {"EUCH", true},
+      // People, places, countries, rivers, brands and companies.
+      {"DONALD", false},
+      {"SVEN", false},
+      {"ANNA", false},
+      {"HAYDN", false},
+      {"MADRID", false},
+      {"WEIMAR", false},
+      {"BERLIN", false},
+      {"KUBA", false},
+      {"RHEIN", false},
+      {"DEUTSCHLAND", false},
+      {"ROSENHEIM", false},
+      {"EDEKA", false},
+      {"SONY", false},
+      {"OPEL", false},
+      {"MICROSOFT", false},
+      // Abbreviations, with a full stop or in capitals.
+      {"EVTL", false},
+      {"ETC", false},
+      {"DEZ", false},
+      {"ANZ", false},
+      {"VORL", false},
+      {"SA", false},
+      {"CA", false},
+      {"USW", false},
+      {"PKW", false},
+      {"ADAC", false},
+  });
 }
 
 }  // namespace

@@ -262,6 +262,7 @@ TGermanFilter::TResult TGermanFilter::Build() {
       k.Drop = std::move(v);
     }
   }
+  for (const auto& [word, in] : sources_.Exceptions) keys.try_emplace(word);
   TResult result;
   for (const auto& [word, k] : keys) {
     auto exception = sources_.Exceptions.find(word);
