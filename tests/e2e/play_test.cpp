@@ -278,21 +278,21 @@ TEST_F(PlayedGames, ARejectedMoveCostsNothingAndSevenTilesEarnTheBonus) {
   }
   EXPECT_EQ(fanfare, (std::vector<int>{330, 330, 440}));
   EXPECT_EQ(beeps.size(), 2u);  // the two messages
-  EXPECT_EQ(clicks, 4 * 10);    // four marks on each tile of FAHRTEN and WEBS
+  EXPECT_EQ(clicks, 4 * 10);    // four marks on each tile of FAHRTEN and WESB
 }
 
 TEST_F(PlayedGames, AnUnknownWordIsAcceptedIntoTheUserList) {
   EXPECT_TRUE(MessageBox(Shot("unknown.png")));
   const TShot question = Shot("question.png");
   EXPECT_TRUE(Question(question));
-  EXPECT_EQ(testsupport::ReadText(dir_ / "lexikulo.neu"), "WEBS\r\n");
+  EXPECT_EQ(testsupport::ReadText(dir_ / "lexikulo.neu"), "WESB\r\n");
   ExpectTiles(
-      Shot("webs.png"),
+      Shot("wesb.png"),
       {{5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {10, 7}, {10, 9}, {10, 10}},
-      "WEBS");
+      "WESB");
   const TGameState saved = SavedGame(dir_ / "VORDEMO.dat");
-  EXPECT_EQ(Letters(saved, 10, 7, 10, true), "WEBS");
-  EXPECT_EQ(WordLog(saved).at(1), (TLogged{"WEBS", 2, 10}));  // S on a triple letter
+  EXPECT_EQ(Letters(saved, 10, 7, 10, true), "WESB");
+  EXPECT_EQ(WordLog(saved).at(1), (TLogged{"WESB", 2, 14}));  // B on a triple letter
 }
 
 TEST_F(PlayedGames, TheMenusChangeTheColoursTheSoundAndTheLevel) {
@@ -343,7 +343,7 @@ TEST_F(PlayedGames, TheMenusChangeTheColoursTheSoundAndTheLevel) {
 TEST_F(PlayedGames, TheStatisticsAndAPaidHint) {
   const TShot statistics = Shot("statistics.png");
   EXPECT_EQ(BarHeight(statistics, 0), 72);
-  EXPECT_EQ(BarHeight(statistics, 100), 10);
+  EXPECT_EQ(BarHeight(statistics, 100), 14);                         // WESB
   EXPECT_TRUE(ButtonFace(statistics, 400, 400, 480, 420, kYellow));  // "Ende"
   EXPECT_EQ(statistics.Count(400, 280, 480, 340, kBlack), 81 * 61);  // nothing else
   EXPECT_TRUE(PanelButton(statistics, 10, kYellow));                 // the panel stays
@@ -359,13 +359,13 @@ TEST_F(PlayedGames, TheStatisticsAndAPaidHint) {
       proposed += hint.Count(28 * c + 3, 28 * r + 3, 28 * c + 25, 28 * r + 25, kWhite) > 200;
   EXPECT_GT(proposed, 0);
 
-  // The proposal, submitted: FUGEN down from the F. Its 18 points after a
-  // price of 40 at level 250.
+  // The proposal, submitted: FUGTEN down from the F, its T on a double
+  // word: 20 points after a price of 40 at level 250.
   const TGameState saved = SavedGame(dir_ / "VORDEMO.dat");
-  EXPECT_EQ(Letters(saved, 5, 8, 12, true), "FUGEN");
-  EXPECT_EQ(WordLog(saved).at(2), (TLogged{"FUGEN", 1, 18}));
-  EXPECT_EQ(saved.Scores[1], 72 - 40 + 18);
-  EXPECT_EQ(saved.Scores[2], 10);
+  EXPECT_EQ(Letters(saved, 5, 8, 13, true), "FUGTEN");
+  EXPECT_EQ(WordLog(saved).at(2), (TLogged{"FUGTEN", 1, 20}));
+  EXPECT_EQ(saved.Scores[1], 72 - 40 + 20);
+  EXPECT_EQ(saved.Scores[2], 14);
   EXPECT_EQ(saved.CurrentPlayer, 2);
   EXPECT_TRUE(ImageIsSound(saved));
   Game = saved;
@@ -394,15 +394,15 @@ TEST_F(PlayedGames, ADemonstrationRestoresTheGameExactly) {
 
 TEST_F(PlayedGames, StopTheEvaluationAndBackToTheGame) {
   const TShot evaluation = Shot("evaluation.png");
-  EXPECT_EQ(BarHeight(evaluation, 0), 50);
-  EXPECT_EQ(BarHeight(evaluation, 100), 10 + 9);  // WIRT and IN
+  EXPECT_EQ(BarHeight(evaluation, 0), 52);
+  EXPECT_EQ(BarHeight(evaluation, 100), 14 + 5 + 2);  // WIR and IN
   for (int y : {280, 320, 360, 400})
     EXPECT_TRUE(ButtonFace(evaluation, 400, y, 480, y + 20, kYellow)) << y;
 
   // The words in their players' colours: ANNA yellow, BERND white; then the
   // letters left in the bag.
   const TShot words = Shot("words.png");
-  const bool anna[] = {true, false, true, false, false};  // FAHRTEN WEBS FUGEN WIRT IN
+  const bool anna[] = {true, false, true, false, false};  // FAHRTEN WESB FUGTEN WIR IN
   for (int r = 1; r <= 5; ++r) {
     const int y = 20 * r;
     const std::uint32_t own = anna[r - 1] ? kYellow : kWhite,
@@ -414,25 +414,25 @@ TEST_F(PlayedGames, StopTheEvaluationAndBackToTheGame) {
   EXPECT_EQ(words.Count(105, 120, 200, 138, kGreyFace), 0);
   EXPECT_GT(words.Count(0, 0, 100, 470, kYellow), 1000);
 
-  const TShot wirt = Shot("wirt.png"), back = Shot("zurueck.png");
-  EXPECT_TRUE(SameBoardAndRack(back, wirt));
+  const TShot wir = Shot("wir.png"), back = Shot("zurueck.png");
+  EXPECT_TRUE(SameBoardAndRack(back, wir));
   EXPECT_TRUE(PanelButton(back, 50, kYellow));
-  ExpectTiles(Shot("menge.png"), {{5, 8},  {6, 8},  {7, 8},   {8, 8},  {9, 8},  {10, 8}, {11, 8},
-                                  {10, 7}, {10, 9}, {10, 10}, {5, 9},  {5, 10}, {5, 11}, {5, 12},
-                                  {11, 7}, {12, 7}, {13, 7},  {3, 12}, {4, 12}, {6, 12}, {7, 12}},
-              "MENGE");
+  ExpectTiles(Shot("smog.png"), {{5, 8},  {6, 8},  {7, 8},   {8, 8},  {9, 8},  {10, 8}, {11, 8},
+                                 {10, 7}, {10, 9}, {10, 10}, {5, 9},  {5, 10}, {5, 11}, {5, 12},
+                                 {5, 13}, {11, 7}, {12, 7},  {2, 10}, {3, 10}, {4, 10}},
+              "SMOG");
 }
 
 TEST_F(PlayedGames, TheEndRecordsTheHighScoresAndClosesDown) {
   EXPECT_EQ(firstExit_, 0) << firstErrors_;
   const TShot end = Shot("the-end.png");
-  EXPECT_EQ(BarHeight(end, 0), 50 + 16);  // MENGE on a double word
-  EXPECT_EQ(BarHeight(end, 100), 19);
+  EXPECT_EQ(BarHeight(end, 0), 52 + 10);  // SMOG, its S on a triple letter
+  EXPECT_EQ(BarHeight(end, 100), 21);
   EXPECT_TRUE(MessageBox(Shot("new-high-score.png")));
 
   ASSERT_EQ(hscAfterFirst_.size(), kHighScoreFileSize);
   EXPECT_EQ(HighScoreLines(hscAfterFirst_),
-            (std::vector<std::string>{"ANNA 66", "BERND 19", "Namenlos 0", "Namenlos 0"}));
+            (std::vector<std::string>{"ANNA 62", "BERND 21", "Namenlos 0", "Namenlos 0"}));
 
   // The last picture: the vertical line and its marks on black.
   int last = first_.ClosingShots - 1;
@@ -458,7 +458,7 @@ TEST_F(PlayedGames, ALaterRunLoadsTheSavedGame) {
             testsupport::ReadBytes(dir_ / "NACHDEMO.dat"));
 
   const TShot scores = Shot("high-scores.png");
-  const int heights[] = {66, 19, 0, 0};
+  const int heights[] = {62, 21, 0, 0};
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(BarHeight(scores, 100 * k), heights[k - 1]) << k;
   EXPECT_TRUE(ButtonFace(scores, 120, 450, 200, 469, kYellow));
   EXPECT_EQ(testsupport::ReadBytes(dir_ / "lexikulo.hsc"), hscAfterFirst_);
@@ -478,7 +478,7 @@ TEST_F(PlayedGames, ALaterRunLoadsTheSavedGame) {
 
 // The list exists and the disk takes no byte more: the message says that
 // the word could not be stored, the list stays as it was, and the move
-// counts: WEBS stays on the board, is scored, and it is ANNA's turn.
+// counts: WESB stays on the board, is scored, and it is ANNA's turn.
 TEST(FullDisk, TheAcceptedWordCountsAndTheGameGoesOn) {
   const fs::path dir = testing::MakeGameDir("full-disk");
   testsupport::WriteText(dir / "lexikulo.neu", "BAUM\r\n");
@@ -491,11 +491,11 @@ TEST(FullDisk, TheAcceptedWordCountsAndTheGameGoesOn) {
   const TShot message = testing::ReadShot((dir / "not-stored.png").string());
   EXPECT_TRUE(MessageBox(message));
   ExpectTiles(
-      testing::ReadShot((dir / "webs.png").string()),
+      testing::ReadShot((dir / "wesb.png").string()),
       {{5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {10, 7}, {10, 9}, {10, 10}},
-      "WEBS");
+      "WESB");
   const TGameState saved = SavedGame(dir / "VOLL.dat");
-  EXPECT_EQ(WordLog(saved).at(1), (TLogged{"WEBS", 2, 10}));
+  EXPECT_EQ(WordLog(saved).at(1), (TLogged{"WESB", 2, 14}));
   EXPECT_EQ(saved.CurrentPlayer, 1);
 }
 

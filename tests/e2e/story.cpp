@@ -2,7 +2,7 @@
 // tiles the fixed clocks deal: the first rack is A R E N T H F, and every
 // later rack follows from it, from the clock at each redraw of the board in
 // random order, and from the script's timing before them; the rack after
-// the paid hint also from the move search's first proposal (FUGEN). A
+// the paid hint also from the move search's first proposal (FUGTEN). A
 // change of the timing before a move, or of the search's order, needs the
 // moves after it designed again from a shot of their rack. Waits are
 // generous where the computer searches, so that the next click finds the
@@ -108,9 +108,9 @@ std::string FirstMoves() {
     s += DragFromSlot(slot, column, 8);
   }
   s += DragWithShot(4, 11, 8, "drag.png") + PressWeiter() + Shot("fahrten.png");
-  // BERND, rack S B V N U E W: WEBS down column 10 through the E, a word
+  // BERND, rack S B V N U E W: WESB down column 10 through the E, a word
   // the dictionary lacks.
-  s += DragFromSlot(7, 10, 7) + DragFromSlot(2, 10, 9) + DragFromSlot(1, 10, 10);
+  s += DragFromSlot(7, 10, 7) + DragFromSlot(1, 10, 9) + DragFromSlot(2, 10, 10);
   s += Click(540, 410, false, 1500) + Shot("unknown.png") + Dismiss() + Shot("question.png");
   return s + Answer(true, 6000);
 }
@@ -135,7 +135,7 @@ std::string TopMenuVisits() {
 TFirstRun FirstRun() {
   TFirstRun run;
   std::string& s = run.Script;
-  s = EntryTitleAndBoard() + FirstMoves() + Shot("webs.png") + TopMenuVisits();
+  s = EntryTitleAndBoard() + FirstMoves() + Shot("wesb.png") + TopMenuVisits();
   // The bottom menu: the high-score table's first call, the sound, the
   // level ("Komplexität" to 15: level 250).
   s += BottomItem(160) + Away();
@@ -154,16 +154,16 @@ TFirstRun FirstRun() {
   s += Click(540, 140, false, 30000) + Shot("demo.png");
   s += Click(540, 60, false, 5000) + Shot("demostop.png");
   s += SaveGame("NACHDEMO", "saved-games.png");
-  // Rack I M V R G C T: WIRT in row 7 from the W, with IN down column 11.
-  s += DragFromSlot(1, 11, 7) + DragFromSlot(4, 12, 7) + DragFromSlot(7, 13, 7);
-  s += PressWeiter() + Shot("wirt.png");
-  // ANNA stops; both pages; back to the game, where she lays MENGE (rack
-  // E M V U G C E) through the N of FUGEN.
+  // Rack I M V R G C O: WIR in row 7 from the W, with IN down column 11.
+  s += DragFromSlot(1, 11, 7) + DragFromSlot(4, 12, 7);
+  s += PressWeiter() + Shot("wir.png");
+  // ANNA stops; both pages; back to the game, where she lays SMOG (rack
+  // S M V G G C O) in row 10 to the G of FUGTEN.
   s += Click(540, 60, false, 3000) + Shot("evaluation.png");
   s += Click(440, 370, false, 1500) + Shot("words.png") + Click(440, 370, false, 1500);
   s += Click(440, 290, false, 4000) + Away() + Shot("zurueck.png");
-  s += DragFromSlot(2, 3, 12) + DragFromSlot(1, 4, 12) + DragFromSlot(5, 6, 12);
-  s += DragFromSlot(7, 7, 12) + PressWeiter() + Shot("menge.png");
+  s += DragFromSlot(1, 2, 10) + DragFromSlot(2, 3, 10) + DragFromSlot(7, 4, 10);
+  s += PressWeiter() + Shot("smog.png");
   // BERND stops and ends. The closing picture stands for 2 ms at the end
   // of the animation, about 1.6 s after the click on "Beenden": shots every
   // 2 ms around it, the last one written shows it.
@@ -177,7 +177,7 @@ TFirstRun FirstRun() {
 
 std::string FullDiskRun() {
   std::string s = EntryTitleAndBoard() + FirstMoves() + Shot("not-stored.png") + Dismiss();
-  return s + Shot("webs.png") + SaveGame("VOLL") + "quit\n";
+  return s + Shot("wesb.png") + SaveGame("VOLL") + "quit\n";
 }
 
 std::string SecondRun() {

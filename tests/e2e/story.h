@@ -22,14 +22,14 @@ struct TFirstRun {
 };
 
 // Player entry, title and board; a rejected move, FAHRTEN with all seven
-// tiles, the unknown word WEBS accepted; the colour editor, the rules, the
+// tiles, the unknown word WESB accepted; the colour editor, the rules, the
 // credits, the high-score table's creation, the sound switched off, the
 // level raised; the statistics; a paid hint taken; a demonstration between
-// the saves VORDEMO and NACHDEMO; WIRT; "Stop", both evaluation pages and
-// "Zurück"; MENGE; "Stop", "Beenden", the high scores and the closing.
+// the saves VORDEMO and NACHDEMO; WIR; "Stop", both evaluation pages and
+// "Zurück"; SMOG; "Stop", "Beenden", the high scores and the closing.
 TFirstRun FirstRun();
 
-// The first run up to BERND's JA to WEBS, which a full disk keeps out of
+// The first run up to BERND's JA to WESB, which a full disk keeps out of
 // lexikulo.neu; the message dismissed; the game saved as VOLL; the window
 // closed.
 std::string FullDiskRun();

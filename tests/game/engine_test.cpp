@@ -127,20 +127,31 @@ TEST_F(EngineTest, RefusesWhatItCannotPlay) {
   EXPECT_NE(err_.find("lexikulo.bit"), std::string::npos);
 }
 
-// Whole games from fixed seeds, every turn, against outputs recorded when
-// the search was first built. A difference means that some move changed:
-// in the search, the validation, the scoring or the dictionary (built from
-// Debian's German word list). Find the cause; never record the new output
-// just to make the test pass.
+// Whole games from fixed seeds, every turn, against outputs recorded with
+// the word list named in their first line ("# words: " and the sources'
+// versions). A difference means that some move changed: in the search, the
+// validation or the scoring. Find the cause; never record the new output
+// just to make the test pass. Only when the word list itself changed (a
+// new version of a source, or a new exceptions file) are the records due
+// to be made again, and until then they are skipped.
 TEST_F(EngineTest, SelfPlayMatchesTheRecordedGames) {
+  std::string words = testsupport::ReadText(testsupport::BinaryDir() / "word-sources/versions.txt");
+  words = "# words: " + words.substr(0, words.find('\n'));
   for (const char* name : {"selfplay-150", "selfplay-350", "selfplay-3"}) {
     const std::string expected = testsupport::ReadText(
         testsupport::SourceDir() / "tests/game/data" / (std::string(name) + ".txt"));
-    const std::string args = expected.substr(2, expected.find('\n') - 2);  // "# ARGS" first
+    const std::size_t second = expected.find('\n') + 1;
+    if (expected.substr(0, second - 1) != words) {
+      GTEST_SKIP() << name << " was recorded with the word list of\n  "
+                   << expected.substr(0, second - 1) << "\nand this build's is\n  " << words
+                   << "\nso its games are not this build's: record them again with the "
+                      "command of its second line";
+    }
+    const std::string args = expected.substr(second + 2, expected.find('\n', second) - second - 2);
     ASSERT_EQ(Engine(args), 0) << err_;
     // Everything but the milliseconds, which vary.
     const std::string played = out_.substr(0, out_.find(", milliseconds"));
-    EXPECT_EQ("# " + args + "\n" + played + "\n", expected) << name;
+    EXPECT_EQ(words + "\n# " + args + "\n" + played + "\n", expected) << name;
   }
 }
 
