@@ -100,8 +100,12 @@ std::optional<std::string> TGermanFilter::LexiconNoun(const std::string& w) {
   return std::nullopt;
 }
 
+// A name's forms are itself and its genitive ("Warschaus", "Saarlandes"):
+// a stem that makes other forms too ("Polen", "Polung") is a word besides.
 std::optional<std::string> TGermanFilter::NameEvidence(const std::string& w) {
-  const std::vector<std::string> family = Family(w);
+  std::vector<std::string> family = Family(w);
+  std::erase_if(family,
+                [&](const std::string& f) { return w != f && w != f + "s" && w != f + "es"; });
   for (const std::string& f : family) {
     if (sources_.Bilingual.NameOnly.contains(f)) return "dict-de-en knows " + f + " only as a name";
   }
@@ -149,10 +153,23 @@ bool TGermanFilter::IsNoun(const std::string& w) {
 
 // ---- Compounds ----
 
-// The first part of a compound: a word, or a noun or a compound before a
-// joining element ("Gottes-", "Lebens-", "Sonnen-"), or a verb's stem
+namespace {
+// The first parts of compounds that are no words of their own.
+constexpr const char* kCombiningForms[] = {
+    "Aero",   "Agrar",  "Anti",  "Astro", "Bio",    "Elektro", "Geo",  "Hydro",
+    "Hyper",  "Infra",  "Inter", "Makro", "Maxi",   "Mega",    "Meta", "Mikro",
+    "Mini",   "Mono",   "Multi", "Neo",   "Öko",    "Para",    "Poly", "Proto",
+    "Pseudo", "Psycho", "Semi",  "Tele",  "Thermo", "Ultra",   "Video"};
+}  // namespace
+
+// The first part of a compound: a word or a combining form ("Thermo-"),
+// or a noun or a compound before a joining element ("Gottes-", "Lebens-", "Sonnen-"), or a verb's
+// stem
 // ("Dreh-": drehen) or a noun without its "-e" ("Schul-": Schule).
 bool TGermanFilter::IsModifier(const std::string& m) {
+  for (const char* form : kCombiningForms) {
+    if (m == form) return true;
+  }
   std::vector<std::string> bases{m};
   for (const char* join : {"s", "es", "n", "en", "e", "er", "ens"}) {
     if (m.ends_with(join) && Letters(m) - Letters(join) >= 2) {
