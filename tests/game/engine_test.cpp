@@ -128,15 +128,17 @@ TEST_F(EngineTest, RefusesWhatItCannotPlay) {
 }
 
 // Whole games from fixed seeds, every turn, against outputs recorded with
-// the word list named in their first line ("# words: " and the sources'
-// versions). A difference means that some move changed: in the search, the
-// validation or the scoring. Find the cause; never record the new output
-// just to make the test pass. Only when the word list itself changed (a
-// new version of a source, or a new exceptions file) are the records due
-// to be made again, and until then they are skipped.
+// the word list named in their first line ("# words: ", the sources'
+// versions and the size of the dictionary built from them). A difference
+// means that some move changed: in the search, the validation or the
+// scoring. Find the cause; never record the new output just to make the
+// test pass. Only when the word list itself changed (a new version of a
+// source, the exceptions file or the filter) are the records due to be
+// made again, and until then they are skipped.
 TEST_F(EngineTest, SelfPlayMatchesTheRecordedGames) {
   std::string words = testsupport::ReadText(testsupport::BinaryDir() / "word-sources/versions.txt");
-  words = "# words: " + words.substr(0, words.find('\n'));
+  words = "# words: " + words.substr(0, words.find('\n')) + "; lexikulo.bit " +
+          std::to_string(fs::file_size(dir_ / "lexikulo.bit")) + " bytes";
   for (const char* name : {"selfplay-150", "selfplay-350", "selfplay-3"}) {
     const std::string expected = testsupport::ReadText(
         testsupport::SourceDir() / "tests/game/data" / (std::string(name) + ".txt"));
