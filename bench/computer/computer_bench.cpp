@@ -2,8 +2,7 @@
 // highest (350), over fixed positions: the game before every turn of two
 // seeded games of computer players. The waits of the fanfare and the tile
 // marks cost nothing (virtual time, sound off); with `screen` 1 everything
-// is drawn as in the game, with 0 there is no graphics mode, as in the
-// engine tool.
+// is drawn as in the game, with 0 nothing is shown, as in the engine tool.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,7 +10,10 @@
 #include <vector>
 
 #include "game/core/random.h"
+#include "game/core/startup.h"
 #include "game/core/state.h"
+#include "platform/host/host.h"
+#include "platform/mouse/mouse.h"
 #include "tools/lexikulo-engine/engine.h"
 
 namespace {
@@ -33,12 +35,27 @@ const std::vector<lexikulo::TGameState>& Positions() {
   return positions;
 }
 
+// The game's screen on a headless machine with a mouse that never moves:
+// everything the search shows is drawn (sound stays off).
+void ShowScreen() {
+  host::THeadlessConfig config;
+  // No input ever comes; the script only keeps the machine from taking the
+  // idleness for a stuck program (each wait is 11 days of virtual time).
+  config.script = "wait 1000000000\nwait 1000000000\nwait 1000000000\n";
+  config.script_name = "computer_bench";
+  host::StartHeadless(config);
+  mouse::MouseInit();
+  lexikulo::InitGraphics();
+  lexikulo::InstallGameView();
+}
+
 // One iteration plays a move in every position; ms_per_move is the time
 // of the moves alone, divided by their number.
 void ComputerMove(benchmark::State& state) {
   const TLevel level = state.range(0) == 350 ? TLevel{15, 200} : TLevel{5, 100};
   const auto& positions = Positions();
-  lexikulo::engine::StartMachine(state.range(1) != 0);
+  lexikulo::engine::ResetEngine();
+  if (state.range(1) != 0) ShowScreen();
   std::chrono::duration<double, std::milli> moving{0};
   for (auto _ : state) {
     for (std::size_t i = 0; i < positions.size(); ++i) {

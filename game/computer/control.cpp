@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/computer/computerturn.h"
 #include "game/computer/movesearch.h"
 #include "game/core/rack.h"
 #include "game/core/state.h"
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
@@ -166,6 +168,15 @@ std::string SwapPath;
 int DemonstrationExchanges = 0;
 bool DemonstrationRunning = false;
 
+void ResetControl() {
+  Abort = false;
+  ResetBars();
+  SwapPath.clear();
+  DemonstrationExchanges = 0;
+  DemonstrationRunning = false;
+}
+[[maybe_unused]] const bool kControlReset = (AddStateReset(ResetControl), true);
+
 bool WriteSwapFile() {
   const TGameImage image = SerializeGameState(Game);
   for (const std::string& path : {std::string(kSwapName), FindSwapPath()}) {
@@ -300,18 +311,6 @@ void CheckInterrupt() {
 
 namespace {
 
-void CommitLaidTiles() {
-  const int count = std::min<int>(Work.LaidCount, kRackSlots);
-  for (int i = 1; i <= count; ++i) {
-    const int x = Game.LaidX[i], y = Game.LaidY[i];
-    if (x < 1 || x > kBoardSize || y < 1 || y > kBoardSize) continue;
-    Game.Committed[x][y] = Game.Rack[i] != 0 ? Game.Rack[i] : 1;  // any nonzero byte
-    DrawTileMarks(x, y, true);
-  }
-  Game.LaidX.fill(0);
-  Game.LaidY.fill(0);
-}
-
 // A demonstration may exchange again while its exchanges stay below the
 // tiles left in the bag; the count starts over after 10.
 void AllowDemonstrationExchange() {
@@ -320,23 +319,22 @@ void AllowDemonstrationExchange() {
   if (DemonstrationExchanges < TilesInBag()) Work.ExchangeAllowed = true;
 }
 
+void MoveCommitted() {
+  if (!Work.ComputerMoving && DemonstrationRunning) AllowDemonstrationExchange();
+  Fill(550, 179, 640, 382, 0);
+}
+
+// A left click on "Stop" latched since the last check of the search.
 bool StopPending() {
   return mouse::MouseLatch == 1 && Work.MouseX > 500 && Work.MouseX < 580 && OnStop(Work.MouseY);
 }
 
-void RefillRack() {
-  if (!Work.BagEmpty) {
-    for (int s = 1; s <= kRackSlots; ++s) {
-      if (!Game.RackFilled[s]) RefillRackSlot(s);
-      Work.SavedRackFilled[s] = Game.RackFilled[s];
-      Work.SavedRack[s] = Game.Rack[s];
-    }
-    return;
-  }
-  SaveRackSnapshot();
-  const bool rackEmpty = std::none_of(Game.RackFilled.begin() + 1, Game.RackFilled.end(),
-                                      [](std::uint8_t filled) { return filled != 0; });
-  if (rackEmpty || (Work.ComputerMoving && StopPending())) Work.GameOver = true;
+void HintEnded() {
+  RedrawBoard();
+  Button(500, 130, 580, 150, 6, "Demo ");
+  Button(500, 90, 580, 110, 6, "Hilfe ");
+  Button(500, 10, 580, 30, 6, "Statistik");
+  Button(500, 400, 580, 420, 6, "WEITER");
 }
 
 void RestorePanel() {
@@ -349,31 +347,13 @@ void RestorePanel() {
   DrawLegend();
 }
 
-}  // namespace
-
-void FinishComputerMove() {
-  if (Work.LaidCount < 2 && Game.Committed[8][8] == 0) Game.Board[8][8] = kEmptySquare;
-  if (Work.HintMode) {
-    RedrawBoard();  // an accepted proposal stays as laid tiles
-    Button(500, 130, 580, 150, 6, "Demo ");
-    Button(500, 90, 580, 110, 6, "Hilfe ");
-    Button(500, 10, 580, 30, 6, "Statistik");
-    Button(500, 400, 580, 420, 6, "WEITER");
-  } else {
-    CommitLaidTiles();
-    if (Work.ComputerMoving) {
-      Work.ExchangeAllowed = true;
-    } else if (DemonstrationRunning) {
-      AllowDemonstrationExchange();
-    }
-    Work.LaidCount = 0;
-    Fill(550, 179, 640, 382, 0);
-    RefillRack();
-  }
+// The panel stays as the search left it while a demonstration plays on.
+void MoveFinished() {
   if (!(Work.QuietMode && !IsComputer(Game.CurrentPlayer))) RestorePanel();
-  Work.HintMode = false;
   Fill(550, 178, 640, 383, 0);
 }
+
+}  // namespace
 
 // ---- The demonstration ----
 
@@ -426,6 +406,47 @@ void RunDemonstration() {
   Work.QuietMode = false;
   Work.TurnDone = false;
   Work.ExchangeAllowed = exchangeAllowed;
+}
+
+// ---- The hooks of the search ----
+
+namespace {
+
+bool SearchShouldStop() {
+  if (mouse::MouseLatch != 0 || (!Work.ComputerMoving && keyboard::KeyPressed())) {
+    CheckInterrupt();
+  }
+  return Abort;
+}
+
+void PassStarted() {
+  Abort = false;
+  ResetBars();
+  Fill(571, 179, 576, 382, 0);
+  RestartDemonstrationGame();
+}
+
+// The yellow bar counts down in the second pass; the refill of the
+// exchange showed "WEITER" in yellow again.
+void SecondPassStarting() {
+  Fill(550, 178, 557, 383, 0);
+  Button(500, 400, 580, 420, 0, "WEITER");
+}
+
+}  // namespace
+
+void AddSearchControl(TView& view) {
+  view.DrawBar = DrawBar;
+  view.MarkBarForRedraw = MarkBarForRedraw;
+  view.CandidateProgress = DrawCandidateProgress;
+  view.SearchShouldStop = SearchShouldStop;
+  view.SearchStarted = ShowSearchPanel;
+  view.PassStarted = PassStarted;
+  view.SecondPassStarting = SecondPassStarting;
+  view.HintEnded = HintEnded;
+  view.MoveCommitted = MoveCommitted;
+  view.StopPending = StopPending;
+  view.MoveFinished = MoveFinished;
 }
 
 }  // namespace lexikulo

@@ -1,12 +1,14 @@
 // The control around the move search: the three thinking bars, the side
-// panel while the computer thinks, the interruption check, the end of a
-// computer move, and the demonstration with its swap file.
-// Used by the move search, the scoring (the move-value bar), the pattern
-// search's progress and the human turn.
+// panel while the computer thinks, the interruption check, the panel at the
+// end of a computer move, and the demonstration with its swap file. The
+// search, the scoring and the pattern search reach it through the view seam
+// (AddSearchControl); the human turn starts the demonstration.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "game/core/view.h"
 
 namespace lexikulo {
 
@@ -17,8 +19,8 @@ void DrawBar(int colour, int value);
 void MarkBarForRedraw(int colour);
 void ResetBars();  // all three marked for redraw
 
-// The green bar of the candidates collected so far; the move search hands
-// it to the pattern search as its progress hook (SetCandidateProgress).
+// The green bar of the candidates collected so far (the pattern search's
+// progress).
 void DrawCandidateProgress(int n);
 
 // The side panel at the start of every search: which buttons are live for
@@ -26,15 +28,11 @@ void DrawCandidateProgress(int n);
 // notices (and the search then runs as a demonstration move).
 void ShowSearchPanel();
 
-// The move search calls it when a click is latched or, while no computer
-// player moves, a key is waiting: "Stop", "Demostop", "Statistik" and the
+// Asked whether the search should stop, it runs when a click is latched
+// or, while no computer player moves, a key is waiting: "Stop", "Demostop", "Statistik" and the
 // right click that ends a demonstration. Sets Abort when it has finished
 // the move itself.
 void CheckInterrupt();
-
-// Ends every computer move, hint and demonstration move: commits the laid
-// tiles, refills the rack, tests for the end of the game, restores the panel.
-void FinishComputerMove();
 
 // At the start of every pass: a demonstration whose bag ran empty (or that
 // was stuck) begins a new game on the spot.
@@ -50,7 +48,11 @@ constexpr std::string_view kSwapName = "lexikulo.$$$";
 std::string FindSwapPath();
 
 // Set by CheckInterrupt when the interruption has finished the move; the
-// search then returns at once. Cleared by the search at every pass.
+// search then returns at once. Cleared at the start of every pass.
 extern bool Abort;
+
+// The control's hooks of the view seam: the bars, the panel during the
+// search, the interruption, the demonstration, the end of a move.
+void AddSearchControl(TView& view);
 
 }  // namespace lexikulo

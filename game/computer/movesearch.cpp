@@ -10,17 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "game/computer/control.h"
+#include "game/computer/computerturn.h"
+#include "game/core/rack.h"
 #include "game/core/scoring.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
-#include "game/core/turns.h"
+#include "game/core/view.h"
 #include "game/dictionary/pattern.h"
-#include "game/ui/board.h"
-#include "game/ui/buttons.h"
-#include "platform/graph/graph.h"
-#include "platform/keyboard/keyboard.h"
-#include "platform/mouse/mouse.h"
 
 namespace lexikulo {
 namespace {
@@ -34,6 +30,16 @@ TLine BestLine;                   // the line as it reads with the best move lai
 int BestDir = 1, BestLineIdx = 1;
 std::uint16_t BestScore = 0;  // 0: no move found yet
 std::uint8_t LineCounter = 0;
+
+void ResetSearch() {
+  RackLetters.clear();
+  Line = LineMarks = BestLine = TLine{};
+  CandidateCount = 0;
+  BestDir = BestLineIdx = 1;
+  BestScore = 0;
+  LineCounter = 0;
+}
+[[maybe_unused]] const bool kSearchReset = (AddStateReset(ResetSearch), true);
 
 constexpr char kKeptMark = '&';
 
@@ -61,25 +67,10 @@ bool CommittedAt(TSquare sq) {
   return Game.Committed[sq.x][sq.y] != 0;
 }
 
-void Fill(int x1, int y1, int x2, int y2, int colour) {
-  graph::SetFillStyle(graph::SolidFill, colour);
-  graph::Bar(x1, y1, x2, y2);
-}
-
-void DrawTileOn(TSquare sq, int colour, char letter) {
-  Button(28 * sq.x + 2, 28 * sq.y + 2, 28 * sq.x + 26, 28 * sq.y + 26, colour,
-         std::string(1, letter));
-}
-
-// ---- The interruption ----
-
-// Checks for an interruption where the search allows one; true when the
-// search must return.
+// Asks the front end where the search allows an interruption; true when
+// the search must return (the interruption has finished the move).
 bool Interrupted() {
-  if (mouse::MouseLatch != 0 || (!Work.ComputerMoving && keyboard::KeyPressed())) {
-    CheckInterrupt();
-  }
-  return Abort;
+  return View().SearchShouldStop();
 }
 
 // ---- Laying a line's new letters ----
@@ -131,11 +122,11 @@ void GreenBar() {
   const double value = Work.HintMode
                            ? CandidateCount * 1.015
                            : 203.0 / std::max<int>(Settings.SearchDepth, 1) * CandidateCount;
-  DrawBar(2, static_cast<int>(std::lround(value)));
+  View().DrawBar(2, static_cast<int>(std::lround(value)));
 }
 
 void BlueBar() {
-  DrawBar(1, BestScore < 50 ? BestScore * 4 : 203);
+  View().DrawBar(1, BestScore < 50 ? BestScore * 4 : 203);
 }
 
 // The trial's tiles, shown white on the board unless a computer player moves.
@@ -143,10 +134,7 @@ void LayTrialTiles(const TLaying& laying) {
   for (int i = 0; i < laying.Count; ++i) {
     const TSquare sq = laying.Squares[i];
     const int s = laying.Slots[i];
-    if (!Work.ComputerMoving) {
-      DrawTileOn(sq, 7, BoardAt(sq));
-      Fill(499, 149 + 30 * s, 549, 173 + 30 * s, 0);
-    }
+    if (!Work.ComputerMoving) View().TileShown(sq.x, sq.y, s, true);
     TakeFromRack(sq, s);
   }
 }
@@ -158,7 +146,7 @@ void TakeTrialBack() {
     const int x = Game.LaidX[i], y = Game.LaidY[i];
     if (x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize) {
       Game.Board[x][y] = kEmptySquare;
-      if (!Work.ComputerMoving) DrawSquare(x, y);
+      if (!Work.ComputerMoving) View().SquareChanged(x, y);
     }
     Game.LaidX[i] = 0;
     Game.LaidY[i] = 0;
@@ -166,7 +154,7 @@ void TakeTrialBack() {
   for (int s = 1; s <= kRackSlots; ++s) {
     if (Game.RackFilled[s]) continue;
     Game.RackFilled[s] = Work.BagEmpty ? Work.SavedRackFilled[s] : 1;
-    if (!Work.ComputerMoving && Game.RackFilled[s]) DrawRackTile(s);
+    if (!Work.ComputerMoving && Game.RackFilled[s]) View().SlotChanged(s);
   }
   Work.LaidCount = 0;
 }
@@ -175,7 +163,7 @@ void TakeTrialBack() {
 TStep ProposeCandidate() {
   Work.MoveRejected = false;
   ScoreMove();
-  if (Work.MoveRejected || !Question("Dieses Wort legen ? ")) return TStep::kGoOn;
+  if (Work.MoveRejected || !View().Question("Dieses Wort legen ? ")) return TStep::kGoOn;
   Work.QuietMode = false;
   FinishComputerMove();
   return TStep::kReturn;
@@ -254,7 +242,7 @@ TStep SearchBoard(int pass) {
     for (int n = 1; n <= kBoardSize; ++n) {
       if (Interrupted()) return TStep::kReturn;
       LineCounter = static_cast<std::uint8_t>(pass == 1 ? LineCounter + 1 : LineCounter - 1);
-      DrawBar(14, static_cast<int>(std::lround(LineCounter * 6.7)));
+      View().DrawBar(14, static_cast<int>(std::lround(LineCounter * 6.7)));
       const std::optional<bool> searched = ScanLine(dir, n);
       if (!searched || SearchLine(dir, n, *searched) == TStep::kReturn) return TStep::kReturn;
     }
@@ -268,14 +256,14 @@ bool TwoPasses() {
   return Settings.Level() > 300 && Work.ComputerMoving && !Work.HintMode && !Work.BagEmpty;
 }
 
+// The front end starts its bars over (and a demonstration whose bag ran
+// empty starts a new game).
 void StartPass() {
   Work.QuietMode = true;
-  Abort = false;
   Work.TrialScore = 0;
   BestScore = 0;
   CandidateCount = 0;
-  ResetBars();
-  Fill(571, 179, 576, 382, 0);
+  View().PassStarted();
 }
 
 std::string FilledRackLetters() {
@@ -284,13 +272,6 @@ std::string FilledRackLetters() {
     if (Game.RackFilled[s]) letters += TileLetter(Game.Rack[s]);
   }
   return letters;
-}
-
-// The tile at `position` exchanged as a right click on its rack slot.
-void ExchangeTile(int position) {
-  Work.MouseX = 510;
-  Work.MouseY = static_cast<std::int16_t>(30 * position + 151);
-  HandleRightClick();
 }
 
 // Before the second pass: one tile that the first pass's move does not use
@@ -306,9 +287,8 @@ bool ExchangeBeforeSecondPass() {
   }
   if (RackLetters == std::string(kRackSlots, kKeptMark)) return false;
   const int position = ChooseExchangeTile(RackLetters);
-  if (!Work.BagEmpty) ExchangeTile(position);
-  Fill(550, 178, 557, 383, 0);
-  Button(500, 400, 580, 420, 0, "WEITER");
+  if (!Work.BagEmpty) ExchangeRackTile(position);
+  View().SecondPassStarting();
   return true;
 }
 
@@ -320,8 +300,7 @@ void PlayBestMove() {
   for (int i = 0; i < laying->Count; ++i) {
     const TSquare sq = laying->Squares[i];
     const int s = laying->Slots[i];
-    DrawTileOn(sq, 6, BoardAt(sq));
-    Fill(497, 147 + 30 * s, 550, 175 + 30 * s, 0);
+    View().TileShown(sq.x, sq.y, s, false);
     TakeFromRack(sq, s);
   }
   Work.QuietMode = false;
@@ -363,13 +342,11 @@ int ChooseExchangeTile(std::string_view RackLetters) {
 }
 
 void ComputerMove() {
-  SetCandidateProgress(DrawCandidateProgress);
-  ShowSearchPanel();
+  View().SearchStarted();
   const int passes = TwoPasses() ? 2 : 1;
   for (int pass = 1; pass <= passes; ++pass) {
     if (pass == 2 && !ExchangeBeforeSecondPass()) break;
     StartPass();
-    RestartDemonstrationGame();
     RackLetters = FilledRackLetters();
     if (RackLetters.empty()) break;
     if (pass == 1) LineCounter = 0;
@@ -383,7 +360,7 @@ void ComputerMove() {
   if (BestScore > 0) {
     PlayBestMove();
   } else if (Work.ComputerMoving || Work.ExchangeAllowed) {
-    ExchangeTile(MostValuableTile(RackLetters));
+    ExchangeRackTile(MostValuableTile(RackLetters));
   } else {
     Work.BagEmpty = true;  // a stuck demonstration starts a new game
   }

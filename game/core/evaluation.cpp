@@ -23,6 +23,11 @@ namespace {
 enum class TPage { kChart, kWords };
 TPage ShownPage = TPage::kChart;
 
+void ResetShownPage() {
+  ShownPage = TPage::kChart;
+}
+[[maybe_unused]] const bool kShownPageReset = (AddStateReset(ResetShownPage), true);
+
 constexpr int kLogShown = 69;  // entry 69 begins a fifth column, beyond the panel
 
 int PlayersShown() {
@@ -61,11 +66,6 @@ int WaitForAcceptedClick() {
     }
     if (button == 2 && !Work.GameFinished) return button;
   }
-}
-
-bool AnyRackTile() {
-  return std::any_of(Game.RackFilled.begin() + 1, Game.RackFilled.end(),
-                     [](std::uint8_t filled) { return filled != 0; });
 }
 
 // "Zurück": the board screen again, with the player who made the last move

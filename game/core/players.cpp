@@ -14,7 +14,6 @@
 #include "game/core/state.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
-#include "game/ui/menus.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/keyboard.h"

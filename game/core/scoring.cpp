@@ -3,11 +3,9 @@
 // the computer tries moves, only kept in TrialScore.
 #include "game/core/scoring.h"
 
-#include "game/computer/control.h"
 #include "game/core/state.h"
 #include "game/core/validate.h"
-#include "game/ui/board.h"
-#include "game/ui/sound.h"
+#include "game/core/view.h"
 
 namespace lexikulo {
 namespace {
@@ -26,7 +24,7 @@ void TakeBackLaidTiles() {
     const int x = Game.LaidX[i], y = Game.LaidY[i];
     if (x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize) {
       Game.Board[x][y] = kEmptySquare;
-      DrawSquare(x, y);
+      View().SquareChanged(x, y);
     }
     Game.LaidX[i] = Game.LaidY[i] = 0;
   }
@@ -35,7 +33,7 @@ void TakeBackLaidTiles() {
   for (int s = 1; s <= kRackSlots; ++s) {
     if (Work.BagEmpty == (Game.RackFilled[s] != 0)) {
       Game.RackFilled[s] = 1;
-      if (!Work.ComputerMoving) DrawRackTile(s);
+      if (!Work.ComputerMoving) View().SlotChanged(s);
     }
   }
 }
@@ -57,7 +55,7 @@ void LogWords(int count) {
 }  // namespace
 
 void ScoreMove() {
-  MarkBarForRedraw(kMoveValueBar);
+  View().MarkBarForRedraw(kMoveValueBar);
   if (ValidateMove() >= 128) {
     Work.MoveRejected = true;
     TakeBackLaidTiles();
@@ -70,8 +68,8 @@ void ScoreMove() {
   if (!Work.QuietMode) LogWords(count);
   if (Work.LaidCount == kRackSlots) total = static_cast<std::uint8_t>(total + kSevenTileBonus);
   if (total > 50) {
-    DrawBar(kMoveValueBar, 200);
-    Fanfare();
+    View().DrawBar(kMoveValueBar, 200);
+    View().Fanfare();
   }
   if (Work.QuietMode) {
     Work.TrialScore = total;
@@ -79,9 +77,9 @@ void ScoreMove() {
     const int p = Game.CurrentPlayer;
     if (p >= 1 && p <= kPlayersMax)
       Game.Scores[p] = static_cast<std::uint16_t>(Game.Scores[p] + total);
-    DrawBar(kMoveValueBar, BarHeight(total));
+    View().DrawBar(kMoveValueBar, BarHeight(total));
   }
-  if (Work.HintMode) DrawBar(kMoveValueBar, BarHeight(total));
+  if (Work.HintMode) View().DrawBar(kMoveValueBar, BarHeight(total));
 }
 
 }  // namespace lexikulo

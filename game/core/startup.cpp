@@ -4,17 +4,20 @@
 
 #include <array>
 
+#include "game/computer/control.h"
 #include "game/core/evaluation.h"
 #include "game/core/players.h"
 #include "game/core/rack.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
 #include "game/core/turns.h"
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
-#include "game/storage/highscores.h"
+#include "game/storage/highscorechart.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
 #include "game/ui/palette.h"
+#include "game/ui/screenview.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/cp437/cp437.h"
@@ -295,7 +298,14 @@ void OpenDictionaryOrEnd() {
 
 }  // namespace
 
+void InstallGameView() {
+  TView view = ScreenView();
+  AddSearchControl(view);
+  SetView(view);
+}
+
 int Main(int argc, char** argv) {
+  InstallGameView();
   host::Start();
   mouse::MouseInit();
   OpenDictionaryOrEnd();

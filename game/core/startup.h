@@ -11,6 +11,11 @@ namespace lexikulo {
 // The whole program; returns the exit code (0 on every orderly path).
 int Main(int argc, char** argv);
 
+// The game's front end of the view seam: the board screen's drawing and the
+// search control's hooks. Installed first thing at start-up (and by tests
+// that run the game's screens).
+void InstallGameView();
+
 // Registers the driver and the fonts and switches to graphics, reporting
 // failures on the text screen; on failure it ends the program itself.
 bool InitGraphics();

@@ -1,7 +1,12 @@
 // The game's globals, the byte image of TGameState and its soundness check.
 #include "game/core/state.h"
 
+#include <vector>
+
+#include "game/core/palette.h"
+#include "game/core/random.h"
 #include "game/core/tileset.h"
+#include "game/core/view.h"
 
 namespace lexikulo {
 
@@ -9,10 +14,29 @@ TGameState Game;
 TWorkVars Work;
 TSettings Settings;
 
+namespace {
+
+// Built on first use: modules add their resets while the program's
+// globals are initialized.
+std::vector<void (*)()>& ModuleResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
+}  // namespace
+
 void ResetAllState() {
   Game = TGameState{};
   Work = TWorkVars{};
   Settings = TSettings{};
+  RandSeed = 0;
+  CurrentPalette = GamePalette;
+  SetView({});
+  for (auto reset : ModuleResets()) reset();
+}
+
+void AddStateReset(void (*reset)()) {
+  ModuleResets().push_back(reset);
 }
 
 namespace {

@@ -105,8 +105,16 @@ extern TWorkVars Work;
 extern TSettings Settings;
 
 // Everything as at program start: the record zero-filled, the working
-// variables cleared, the settings at their defaults.
+// variables cleared, the settings at their defaults, the generator's seed
+// 0, the default colours, the null front end (view.h), and the globals of
+// every other module through the resets they added. The dictionary, once
+// opened, stays open: it holds no state of a game.
 void ResetAllState();
+
+// Adds a module's reset of its own globals to ResetAllState. Each module
+// calls it once, from the initializer of a constant beside those globals,
+// so that whatever is linked is also reset.
+void AddStateReset(void (*reset)());
 
 // The image of the record: 26514 bytes, little-endian, no padding. Reading
 // accepts any bytes (a length byte above its room, any tile numbers); the

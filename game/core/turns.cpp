@@ -4,9 +4,7 @@
 // the laid tiles, which the human turn's buttons share.
 #include "game/core/turns.h"
 
-#include <algorithm>
-
-#include "game/computer/movesearch.h"
+#include "game/computer/computerturn.h"
 #include "game/core/humanturn.h"
 #include "game/core/rack.h"
 #include "game/core/scoring.h"
@@ -22,37 +20,6 @@ namespace lexikulo {
 namespace {
 
 constexpr int kMenuButtons = 3;  // a menu was shown: counts as no click
-
-bool AnyRackTile() {
-  return std::any_of(Game.RackFilled.begin() + 1, Game.RackFilled.end(),
-                     [](std::uint8_t filled) { return filled != 0; });
-}
-
-}  // namespace
-
-// Once the bag is empty, a game of computer players ends after the next
-// computer move; while a human takes part it goes on.
-void ComputerTurn() {
-  Work.QuietMode = Work.ComputerMoving = true;
-  if (Work.BagEmpty) Work.SavedRackFilled = Game.RackFilled;
-  if (!Work.GameOver) ComputerMove();
-  if (Work.BagEmpty && !Work.GameOver) {
-    Work.GameOver = true;
-    Work.QuietMode = false;
-    for (int p = 1; p <= kPlayersMax; ++p) {
-      if (!Game.PlayerNames[p].Empty() && !IsComputer(p)) {
-        Work.GameOver = false;
-        Work.QuietMode = true;
-      }
-    }
-  }
-  Work.TurnDone = true;
-  // Without a mouse a key ends the game of two computer players; it stays
-  // in the buffer.
-  if (!mouse::MousePresent() && keyboard::KeyPressed()) Work.GameOver = true;
-}
-
-namespace {
 
 void WaitForRelease() {
   do ReadMouseState();
@@ -79,39 +46,14 @@ void HumanClick() {
 }  // namespace
 
 void AdvanceTurn() {
-  Game.CurrentPlayer = static_cast<std::uint8_t>(
-      Game.CurrentPlayer >= Game.PlayerCount ? 1 : Game.CurrentPlayer + 1);
+  PassTurn();
   mouse::HideMouse();
   graph::SetFillStyle(graph::SolidFill, 0);
   graph::Bar(495, 435, 585, 465);
   mouse::ShowMouse();
   DrawPlayerButton();
-  Work.ExchangeAllowed = true;
   Button(500, 90, 580, 110, IsComputer(Game.CurrentPlayer) ? 0 : 6, "Hilfe");
 }
-
-namespace {
-
-// One tile of the rack for a random one from the bag, once a turn.
-void ExchangeTile(int slot) {
-  if (slot < 1 || slot > kRackSlots || Game.RackFilled[slot] == 0) return;
-  if (TilesInBag() == 0) return;
-  const int old = Game.Rack[slot];
-  const bool bagEmpty = Work.BagEmpty;
-  RefillRackSlot(slot);
-  ReturnTileToBag(old);  // after the draw, so that the same tile cannot come back
-  Work.BagEmpty = bagEmpty;
-  Work.ExchangeAllowed = false;
-}
-
-// The nonzero mark of a committed square: the tile number of rack slot i,
-// as the game has always stored it (readers only test for zero).
-std::uint8_t CommitMark(int i) {
-  const std::uint8_t tile = i <= kRackSlots ? Game.Rack[i] : 0;
-  return tile != 0 ? tile : 1;
-}
-
-}  // namespace
 
 void RunTurns() {
   do {
@@ -120,6 +62,9 @@ void RunTurns() {
       Work.TurnDone = false;
       if (IsComputer(Game.CurrentPlayer)) {
         ComputerTurn();
+        // Without a mouse a key ends the game of two computer players; it
+        // stays in the buffer.
+        if (!mouse::MousePresent() && keyboard::KeyPressed()) Work.GameOver = true;
       } else {
         HumanClick();
       }
@@ -130,8 +75,8 @@ void RunTurns() {
 
 void HandleRightClick() {
   const int x = Work.MouseX, y = Work.MouseY;
-  if (x > 500 && x < 520 && y > 180 && y < 382 && Work.ExchangeAllowed) {
-    ExchangeTile((y - 150) / 30);
+  if (x > 500 && x < 520 && y > 180 && y < 382) {
+    ExchangeRackTile((y - 150) / 30);
   } else if (x > 28 && x < 448 && y > 28 && y < 448) {
     Button(500, 400, 580, 420, 6, "WEITER", true);
     if (Work.LaidCount == 0) {
@@ -146,20 +91,9 @@ void HandleRightClick() {
 void CommitMove() {
   if (Work.LaidCount > 0) ScoreMove();
   if (Work.QuietMode) return;
-  for (int i = 1; i <= Work.LaidCount && i <= kMaxLaid; ++i) {
-    const int x = Game.LaidX[i], y = Game.LaidY[i];
-    if (x < 1 || x > kBoardSize || y < 1 || y > kBoardSize) continue;
-    Game.Committed[x][y] = CommitMark(i);
-    DrawTileMarks(x, y, true);
-  }
-  Game.LaidX.fill(0);
-  Game.LaidY.fill(0);
+  CommitLaidTiles();
   Work.LaidCount = 0;
-  if (!Work.BagEmpty) {
-    for (int s = 1; s <= kRackSlots; ++s) {
-      if (Game.RackFilled[s] == 0) RefillRackSlot(s);
-    }
-  }
+  RefillRack();
   // Also when this refill found the bag empty: a rack left empty ends the game.
   if (Work.BagEmpty && !AnyRackTile()) Work.GameOver = true;
   if (Work.MoveRejected) return;

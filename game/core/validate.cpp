@@ -7,9 +7,9 @@
 
 #include "game/core/state.h"
 #include "game/core/tileset.h"
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "game/dictionary/userlist.h"
-#include "game/ui/buttons.h"
 #include "platform/cp437/cp437.h"
 
 namespace lexikulo {
@@ -18,6 +18,12 @@ std::array<std::string, 16> Words;
 std::array<std::uint8_t, 16> WordPoints;
 
 namespace {
+
+void ResetWords() {
+  Words.fill("");
+  WordPoints.fill(0);
+}
+[[maybe_unused]] const bool kWordsReset = (AddStateReset(ResetWords), true);
 
 constexpr int kCentre = 8;
 
@@ -50,7 +56,7 @@ std::uint8_t Value(char letter) {
 }
 
 std::uint8_t Reject(std::uint8_t code, std::string_view message) {
-  if (!Work.QuietMode) Message(message);
+  if (!Work.QuietMode) View().Message(message);
   return code;
 }
 
@@ -169,22 +175,22 @@ int BuildWords(const TLine& line, int lo, int hi, int& end) {
 // loses only the storing of the word: the player accepted it, so it counts.
 bool AcceptUnknownWord(const std::string& word) {
   const std::string quoted = "\"" + word + "\"";
-  Message(quoted + " steht nicht im Wörterbuch !"_cp437);
-  if (!Question(quoted + " gelten lassen ?")) return false;
+  View().Message(quoted + " steht nicht im Wörterbuch !"_cp437);
+  if (!View().Question(quoted + " gelten lassen ?")) return false;
   switch (AppendUserWord(word)) {
     case TUserListAppend::kStored:
       return true;
     case TUserListAppend::kWriteFailed:
-      Message("Das Wort konnte nicht gespeichert werden !");
+      View().Message("Das Wort konnte nicht gespeichert werden !");
       return true;
     case TUserListAppend::kCreateFailed:
-      Message("Nicht genug Speicherplatz vorhanden oder Schreibschutz !");
+      View().Message("Nicht genug Speicherplatz vorhanden oder Schreibschutz !");
       break;
     case TUserListAppend::kTooLittleSpace:
-      Message("Nicht genug Speicherplatz vorhanden !");
+      View().Message("Nicht genug Speicherplatz vorhanden !");
       break;
     case TUserListAppend::kAppendFailed:
-      Message("Fehler beim Schreiben (Schreibschutz ?) !");
+      View().Message("Fehler beim Schreiben (Schreibschutz ?) !");
       break;
   }
   return false;

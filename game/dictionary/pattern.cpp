@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "game/dictionary/userlist.h"
 
@@ -15,7 +16,10 @@ std::array<TLine, kMaxCandidates + 1> Candidates;
 
 namespace {
 
-std::function<void(int n)> Progress;
+void ResetCandidates() {
+  Candidates = {};
+}
+[[maybe_unused]] const bool kCandidatesReset = (AddStateReset(ResetCandidates), true);
 
 using TLetterCounts = std::array<int, 256>;
 
@@ -212,14 +216,6 @@ void Collect(const TLine& Line, std::string_view Rack, const TLine& Marks,
 
 }  // namespace
 
-void ShowCandidateProgress(int n) {
-  if (Progress) Progress(n);
-}
-
-void SetCandidateProgress(std::function<void(int n)> hook) {
-  Progress = std::move(hook);
-}
-
 bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount) {
   return CandidateCount >= kMaxCandidates ||
          (DepthLimits(Marks) && CandidateCount >= Settings.SearchDepth);
@@ -241,7 +237,7 @@ void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::
     if (!ValidPlacement(Marks, Word, Line, Rack, s)) continue;
     TLine candidate = Line;
     std::copy(Word.begin(), Word.end(), candidate.begin() + s - 1);
-    ShowCandidateProgress(CandidateCount);
+    View().CandidateProgress(CandidateCount);  // "how far am I?"
     if (OverLimit(Marks, CandidateCount + 1)) return;
     ++CandidateCount;
     Candidates[CandidateCount] = candidate;

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "game/core/state.h"
@@ -46,18 +45,13 @@ void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view R
 
 // Tries every position of Word on the line and stores the valid placements
 // as candidates (each using a rack tile, touching the line's letters or an
-// anchor, covering no more anchors than Complexity, with empty ends).
+// anchor, covering no more anchors than Complexity, with empty ends). The
+// view's CandidateProgress ("how far am I?") hears the count before each.
 void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::string_view Rack,
              std::uint8_t& CandidateCount);
 
 // Whether a collection has as many candidates as it may: 200, or
 // SearchDepth outside the hint and the first move.
 bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount);
-
-// "How far am I?": TryWord calls it with the number of candidates before
-// storing one; the search control draws its thinking bar from it. A no-op
-// until the caller sets a hook; an empty hook makes it a no-op again.
-void ShowCandidateProgress(int n);
-void SetCandidateProgress(std::function<void(int n)> hook);
 
 }  // namespace lexikulo

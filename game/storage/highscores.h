@@ -1,8 +1,7 @@
 // The high-score table "lexikulo.hsc": the four best results ever reached,
-// recorded after every game and shown as a bar chart during one. Also the
-// presence test of the game's files.
-// Used by the main loop (after each game), the bottom menu's "Bestwerte"
-// panel and the colour file.
+// its file and the ranking of a game's results. Also the presence test of
+// the game's files. The screens around it are in highscorechart.h.
+// Used by the high-score screens, the colour file and tests.
 #pragma once
 
 #include <array>
@@ -15,6 +14,8 @@ namespace lexikulo {
 
 // The whole file, 52 bytes: four names of room 10, then four scores, best
 // first. Places are counted 1 to 4; element 0 is unused.
+constexpr std::string_view kHighScoreFile = "lexikulo.hsc";
+constexpr int kHighScorePlaces = 4;
 struct THighScoreTable {
   std::array<TPlayerName, 5> BestNames{};
   std::array<std::uint16_t, 5> BestScores{};
@@ -30,14 +31,15 @@ THighScoreTable NewHighScoreTable();
 THighScoreImage SerializeHighScores(const THighScoreTable& table);
 THighScoreTable DeserializeHighScores(const THighScoreImage& image);
 
+// The table on disk, or a fresh one when the file cannot be read whole; and
+// the table written whole (failures are not reported: the file simply stays
+// as it was).
+THighScoreTable ReadHighScoreFile();
+void WriteHighScoreFile(const THighScoreTable& table);
+
 // The table in memory while HighScores runs, and whether it took a result.
 extern THighScoreTable HighScoreTable;
 extern bool HighScoreTableChanged;
-
-// After a game (GameOver set) enters the players' results and writes the
-// table back; during one shows it as a bar chart until a click. On the first
-// run it only creates the file.
-void HighScores();
 
 // Enters player `player` (1 to 4) of the game into HighScoreTable when the
 // score beats a place; equal scores rank below the older entry.

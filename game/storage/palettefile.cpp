@@ -1,10 +1,10 @@
 // The colour file: reading it back when the credits restore the screen,
-// writing it when the colour editor is left with changed colours.
+// writing it when the colour editor is left with changed colours. The
+// screen shows the colours (game/ui/palette.h).
 #include "game/storage/palettefile.h"
 
 #include "game/storage/highscores.h"
 #include "platform/dos/dos.h"
-#include "platform/graph/graph.h"
 
 namespace lexikulo {
 namespace {
@@ -22,16 +22,6 @@ void ReadPaletteFile() {
     return;
   }
   CurrentPalette = DeserializePalette(image);
-}
-
-// Entries 6 and 8 to 15 show other registers after a mode switch; those
-// that hold the player's own colours are put back onto their own registers,
-// as the colour editor does, so that the colours come back as they were.
-void ShowCurrentPalette() {
-  ShowPalette(CurrentPalette);
-  for (int i = 6; i < 16; ++i) {
-    if (i != 7 && CurrentPalette[i] != GamePalette[i]) graph::SetPalette(i, i);
-  }
 }
 
 }  // namespace
@@ -58,7 +48,6 @@ TPalette DeserializePalette(const TPaletteImage& image) {
 
 void LoadPaletteFile() {
   if (FileExists(kPaletteFile)) ReadPaletteFile();
-  ShowCurrentPalette();
 }
 
 int SavePaletteFile() {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/ui/palette.h"
+#include "game/core/palette.h"
 
 namespace lexikulo {
 
@@ -15,7 +15,7 @@ constexpr std::size_t kPaletteFileSize = 48;
 using TPaletteImage = std::array<std::uint8_t, kPaletteFileSize>;
 
 // Replaces CurrentPalette by the file's colours when it is present and
-// whole, then shows all 16 colours of CurrentPalette.
+// whole; showing them is the screen's part (ShowCurrentPalette).
 void LoadPaletteFile();
 
 // Writes CurrentPalette as the file, replacing it only once the new one is

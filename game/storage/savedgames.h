@@ -1,22 +1,19 @@
 // The saved games: files "NAME.dat" in the current directory, each one
-// whole image of TGameState, and the panel that lists, saves, loads and
-// deletes them.
-// Used by the top menu's "Spielstand " panel; the listing and the file
-// transfers also by tests.
+// whole image of TGameState; listing, saving, loading. The panel around
+// them is in savedgamesdialog.h.
+// Used by the saved games' panel and by tests.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lexikulo {
 
-// The panel. Returns true when it is to be shown again (after a save, a
-// delete, a cancelled choice), false after "Ende" and after loading.
-bool SavedGamesDialog();
-
 // One listed game: its name as shown (the file name up to the first ".",
-// at most 8 characters) and the file itself.
+// at most kGameNameRoom characters) and the file itself.
+constexpr std::size_t kGameNameRoom = 8;
 struct TSavedGame {
   std::string Name;
   std::string FileName;

@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "game/core/rack.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
@@ -40,6 +39,17 @@ void Text(int x, int y, int colour, std::string_view text) {
 
 std::string Decimal(long value) {
   return std::to_string(value);
+}
+
+long RoundHalfEven(long numerator, long denominator) {
+  long quotient = numerator / denominator, remainder = numerator % denominator;
+  if (remainder < 0) {
+    remainder += denominator;
+    --quotient;
+  }
+  const bool odd = quotient % 2 != 0;
+  if (2 * remainder > denominator || (2 * remainder == denominator && odd)) ++quotient;
+  return quotient;
 }
 
 void DrawSquare(int column, int row, bool draw, std::uint8_t& kind) {
@@ -84,18 +94,24 @@ void DrawTileMarks(int column, int row, bool clicks) {
   mouse::ShowMouse();
 }
 
-void RefillRackSlot(int slot) {
-  if (TilesInBag() == 0) {
-    DrawTile(slot);
-    return;
-  }
+// "CALCULAT" stands on the "WEITER" button while the tile is drawn.
+void ShowRefilledSlot(int slot) {
   mouse::HideMouse();
   Button(500, 400, 580, 420, 4, "CALCULAT");
-  DrawTile(slot);
   Fill(497, 144 + 30 * slot, 550, 172 + 30 * slot, 0);
   DrawRackTile(slot);
   Button(500, 400, 580, 420, 6, "WEITER");
   mouse::ShowMouse();
+}
+
+void ShowSearchTile(int column, int row, int slot, bool trial) {
+  Button(28 * column + 2, 28 * row + 2, 28 * column + 26, 28 * row + 26, trial ? 7 : 6,
+         std::string(1, OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare));
+  if (trial) {
+    Fill(499, 149 + 30 * slot, 549, 173 + 30 * slot, 0);
+  } else {
+    Fill(497, 147 + 30 * slot, 550, 175 + 30 * slot, 0);
+  }
 }
 
 void DrawRackTile(int slot) {

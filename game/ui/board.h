@@ -20,10 +20,14 @@ void DrawSquare(int column, int row);  // draws, ignoring the kind
 // mark when `clicks` and MusicOn; nothing for a square without one.
 void DrawTileMarks(int column, int row, bool clicks);
 
-// Draws a tile from the bag into rack slot `slot` and shows it, with
-// "CALCULAT" on the "WEITER" button meanwhile; with the bag empty it only
-// sets BagEmpty.
-void RefillRackSlot(int slot);
+// Shows the tile just drawn into rack slot `slot`, with "CALCULAT" on the
+// "WEITER" button meanwhile (the refill's SlotRefilled).
+void ShowRefilledSlot(int slot);
+
+// A tile the move search takes from rack slot `slot` onto square (column,
+// row): in white for a trial, with the trial's narrower clearing of the
+// slot; as laid tiles look for the move it plays (TileShown).
+void ShowSearchTile(int column, int row, int slot, bool trial);
 
 // The premium legend above and below the board, and the board's frame.
 void DrawLegend();
@@ -51,5 +55,10 @@ void SeedRandomFromClock();
 
 // The decimal text of a number.
 std::string Decimal(long value);
+
+// numerator / denominator (denominator > 0) rounded to the nearest integer,
+// halves to the even one. Used by the level dialog's sliders and by the
+// on-screen keys of the player entry and the saved games' panel.
+long RoundHalfEven(long numerator, long denominator);
 
 }  // namespace lexikulo

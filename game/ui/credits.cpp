@@ -9,6 +9,7 @@
 #include "game/storage/palettefile.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/palette.h"
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
 #include "platform/graph/graph.h"
@@ -160,6 +161,7 @@ void CreditsScreen() {
   graph::SetActivePage(0);
   graph::SetVisualPage(0);
   LoadPaletteFile();
+  ShowCurrentPalette();
   RedrawRightPanel();
   graph::SetViewPort(0, 0, 490, graph::GetMaxY(), graph::ClipOn);
   mouse::SetMouseCursor(3);

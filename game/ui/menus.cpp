@@ -15,8 +15,8 @@
 #include "game/core/evaluation.h"
 #include "game/core/players.h"
 #include "game/core/state.h"
-#include "game/storage/highscores.h"
-#include "game/storage/savedgames.h"
+#include "game/storage/highscorechart.h"
+#include "game/storage/savedgamesdialog.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
 #include "game/ui/coloureditor.h"
@@ -282,17 +282,6 @@ int SliderAt(int x) {
 }
 
 }  // namespace
-
-long RoundHalfEven(long numerator, long denominator) {
-  long quotient = numerator / denominator, remainder = numerator % denominator;
-  if (remainder < 0) {
-    remainder += denominator;
-    --quotient;
-  }
-  const bool odd = quotient % 2 != 0;
-  if (2 * remainder > denominator || (2 * remainder == denominator && odd)) ++quotient;
-  return quotient;
-}
 
 TMenuStrip MenuStripAt(int x, int y) {
   if (x >= 400) return TMenuStrip::kNone;

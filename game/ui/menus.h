@@ -42,9 +42,4 @@ void OpenPanel(int command);
 // of the board; a right click closes it. Used by the bottom bar.
 void LevelDialog();
 
-// numerator / denominator (denominator > 0) rounded to the nearest integer,
-// halves to the even one. Used by the level dialog's sliders and by the
-// player entry's on-screen keys.
-long RoundHalfEven(long numerator, long denominator);
-
 }  // namespace lexikulo

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
 #include "tests/dictionary/fixture.h"
@@ -64,7 +65,7 @@ class PatternTest : public testing::Test {
     std::filesystem::remove(testsupport::ScratchDir() / "lexikulo.neu");
   }
   void TearDown() override {
-    SetCandidateProgress(nullptr);
+    ResetAllState();  // the view with it
     CloseDictionary();
   }
 };
@@ -146,8 +147,11 @@ TEST_F(PatternTest, WalkOrderAndPruning) {
 TEST_F(PatternTest, LimitAndHandOutOrder) {
   UseBytes(kExample);
   const TLine line = L("  E    E    E");
-  std::vector<int> progress;
-  SetCandidateProgress([&](int n) { progress.push_back(n); });
+  static std::vector<int> progress;  // a plain function as the view's hook
+  progress.clear();
+  TView view;
+  view.CandidateProgress = [](int n) { progress.push_back(n); };
+  SetView(view);
   Settings.SearchDepth = 3;
   EXPECT_EQ(HandOut(line, "N", L("")),
             (std::vector<std::pair<std::string, int>>{

@@ -151,6 +151,7 @@ TEST_F(Colours, LoadingTakesAWholeFileOnly) {
     if (c.bytes) testsupport::WriteBytes(kFile, *c.bytes);
     if (c.readOnly) dos::SetFAttr(kFile, dos::kReadOnly);
     LoadPaletteFile();
+    ShowCurrentPalette();
     EXPECT_EQ(CurrentPalette, c.expected) << c.what;
     // Every entry shows its colour, also those that show other registers
     // after a mode switch, once they differ from the defaults.
@@ -174,6 +175,7 @@ TEST_F(Colours, AnEditedSetComesBackFromTheFile) {
   Start("");  // a later run starts from the defaults
   EXPECT_EQ(CurrentPalette, GamePalette);
   LoadPaletteFile();
+  ShowCurrentPalette();
   EXPECT_EQ(CurrentPalette, edited);
   EXPECT_EQ(EntryColour(14), Shown(edited[14]));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/computer/computerturn.h"
 #include "game/computer/control.h"
 #include "game/computer/movesearch.h"
 #include "game/core/rack.h"
@@ -90,7 +91,8 @@ void SetPosition(const std::vector<TWord>& words, std::string_view rack_utf8) {
   Settings.MusicOn = false;
 }
 
-void ComputerTurn() {
+// The search as a computer player's turn runs it, without the end of the game.
+void SearchAsComputer() {
   Work.QuietMode = true;
   Work.ComputerMoving = true;
   ComputerMove();
@@ -197,7 +199,7 @@ TEST_F(ComputerTest, ChoosesTheBestMoveAndTheFirstOfEqualOnes) {
     Start("", c.words);
     SetPosition(c.board, c.rack);
     const TGameState before = Game;
-    ComputerTurn();
+    SearchAsComputer();
     EXPECT_EQ(NewSquares(before), c.laid) << c.name;
     EXPECT_EQ(Game.Scores[2], c.score) << c.name;
     EXPECT_FALSE(Work.GameOver) << c.name;
@@ -213,7 +215,7 @@ TEST_F(ComputerTest, ExchangesTheMostValuableTileWhenNothingFits) {
   Start("", {"AN"});
   SetPosition({{8, 8, true, "A"}}, "XYZQJVB");
   const TGameState before = Game;
-  ComputerTurn();
+  SearchAsComputer();
   EXPECT_TRUE(NewSquares(before).empty());
   EXPECT_TRUE(InBagAfter(before.Rack[2]));  // Y, the first of the two worth 10
   EXPECT_NE(Game.Rack[2], before.Rack[2]);
@@ -233,7 +235,7 @@ TEST_F(ComputerTest, ExchangesBeforeASecondPassAtTheHighestLevels) {
     Settings.Complexity = 15;
     Settings.SearchDepth = 200;
     const TGameState before = Game;
-    ComputerTurn();
+    SearchAsComputer();
     // The first pass's move lays N, R and S; the first E goes back.
     EXPECT_EQ(InBagAfter(before.Rack[1]), c.exchanged) << c.word;
     for (int s = 2; s <= kRackSlots; ++s) EXPECT_FALSE(InBagAfter(before.Rack[s])) << c.word << s;
@@ -254,7 +256,7 @@ TEST_F(ComputerTest, SearchesAnyImageWithinBounds) {
     Work.LaidCount = static_cast<std::uint8_t>(rng() % 16);
     Work.BagEmpty = rng() % 2;
     if (round % 2 == 0) {
-      ComputerTurn();
+      SearchAsComputer();
     } else {
       ComputerMove();  // as a demonstration move
     }
@@ -273,7 +275,7 @@ TEST_F(ComputerTest, StopEndsAComputerPlayersGameOnlyOnTheButton) {
     Start("move 540 " + std::to_string(c.y) + "\ndown left\n", {"AN"});
     SetPosition({{8, 8, true, "A"}}, "NXYZQJV");
     const TGameState before = Game;
-    ComputerTurn();
+    SearchAsComputer();
     EXPECT_EQ(Work.GameOver, c.over) << c.y;
     EXPECT_EQ(NewSquares(before).empty(), c.over) << c.y << ": the move is abandoned";
   }
@@ -312,6 +314,7 @@ TEST(NoMouseGame, RunsToItsEnd) {
   config.mouse = false;
   const int code = host::RunHeadless(config, [] {
     ResetAllState();
+    InstallGameView();
     mouse::MouseInit();
     testing::EnterGraphics();
     const fs::path dictionary = testsupport::BinaryDir() / "gamedir" / "lexikulo.bit";

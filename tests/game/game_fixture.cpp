@@ -33,7 +33,7 @@ void FreshMachine(const std::string& script) {
 void FreshMachine(const host::THeadlessConfig& config) {
   host::Shutdown();
   ResetAllState();
-  CurrentPalette = GamePalette;
+  InstallGameView();
   host::StartHeadless(config);
   mouse::MouseInit();
 }

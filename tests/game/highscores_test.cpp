@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "game/core/state.h"
+#include "game/storage/highscorechart.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "tests/game/game_fixture.h"

@@ -3,6 +3,7 @@
 // do not hold a playable game. The panel is driven by scripts in-process,
 // in the left-panel viewport as the top menu opens it.
 #include "game/storage/savedgames.h"
+#include "game/storage/savedgamesdialog.h"
 
 #include <gtest/gtest.h>
 

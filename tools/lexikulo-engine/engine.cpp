@@ -1,33 +1,23 @@
-// The computer player without a screen: the machine, one turn as the turn
-// sequence plays it, its description, and games of two computer players.
+// The computer player without a screen: the null front end, one turn as the
+// turn sequence plays it, its description, and games of two computer players.
 #include "tools/lexikulo-engine/engine.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "game/computer/movesearch.h"
+#include "game/computer/computerturn.h"
 #include "game/core/rack.h"
 #include "game/core/random.h"
-#include "game/core/startup.h"
-#include "game/core/turns.h"
 #include "game/core/validate.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/host/host.h"
-#include "platform/mouse/mouse.h"
 
 namespace lexikulo::engine {
 namespace {
-
-// No input ever comes; the script only keeps the machine from taking the
-// idleness for a stuck program during long games (each wait is at most
-// 11 days of virtual time).
-constexpr const char* kIdleScript = "wait 1000000000\nwait 1000000000\nwait 1000000000\n";
 
 std::string Utf8(char letter) {
   return cp437::ToUtf8(std::string(1, letter));
@@ -49,14 +39,8 @@ bool IsSlot(int player) {
 
 }  // namespace
 
-void StartMachine(bool screen) {
+void ResetEngine() {
   ResetAllState();
-  host::THeadlessConfig config;
-  config.script = kIdleScript;
-  config.script_name = "lexikulo-engine";
-  host::StartHeadless(config);
-  mouse::MouseInit();
-  if (screen) InitGraphics();
 }
 
 bool OpenDictionaryAt(const std::string& path) {
@@ -67,14 +51,7 @@ bool OpenDictionaryAt(const std::string& path) {
 }
 
 void PrepareLoadedGame(const TLevel& level) {
-  Work.LaidCount = 0;
-  Work.ExchangeAllowed = true;
-  Work.MoveRejected = false;
-  mouse::MouseLatch = 0;
-  Work.BagEmpty = TilesInBag() == 0;
-  Work.GameOver = std::none_of(Game.RackFilled.begin() + 1, Game.RackFilled.end(),
-                               [](std::uint8_t filled) { return filled != 0; });
-  if (Work.BagEmpty) SaveRackSnapshot();
+  StartLoadedTurn();
   dos::TFile userList;
   Work.UserListExists = userList.Open("lexikulo.neu", dos::OpenMode::kRead) == dos::kOk;
   Settings.MusicOn = false;
@@ -87,7 +64,7 @@ void PlayComputerTurn() {
   Work.TurnDone = false;
   ComputerTurn();
   Work.QuietMode = Work.ComputerMoving = false;
-  AdvanceTurn();
+  PassTurn();
 }
 
 // A computer move lays its tiles along one line, so reading the board
@@ -112,7 +89,7 @@ std::string DescribeTurn(const TGameState& before) {
 }
 
 TGameResult PlaySelfGame(std::uint32_t seed, const TLevel& level, const TTurnSeen& turn) {
-  StartMachine();
+  ResetEngine();
   Game.PlayerCount = 2;
   Game.PlayerNames[1].Assign("COMPUTER");
   Game.PlayerNames[2].Assign("COMPUTER");

@@ -1,8 +1,8 @@
-// The game's computer player run without a screen: a headless machine for
-// the game's own code (a mouse that never moves, sound off, and graphics
-// mode off, so that every drawing is clipped away at once), one computer
-// turn as the turn sequence plays it, what a turn did in one line of text,
-// and whole games of two computer players.
+// The game's computer player run without a screen: the rules and the move
+// search on the null front end of the view seam (nothing is shown, nothing
+// is asked, nothing interrupts), one computer turn as the turn sequence
+// plays it, what a turn did in one line of text, and whole games of two
+// computer players.
 // Used by the lexikulo-engine tool, its tests and the move search's
 // benchmark.
 #pragma once
@@ -23,11 +23,11 @@ struct TLevel {
   int SearchDepth = 100;  // 1 to 200
 };
 
-// Replaces any running machine by a fresh headless one with a mouse, and
-// resets the game's state; with `screen` the graphics mode is on, as in the
-// game (the benchmark measures what drawing costs). Nothing the machine
-// does waits for real time. Nothing the search decides depends on drawing.
-void StartMachine(bool screen = false);
+// The game's state as at program start, with the null front end: nothing
+// the search decides depends on what is shown. A caller that wants the
+// screen (the benchmark measures what drawing costs) installs its view
+// afterwards.
+void ResetEngine();
 
 // Makes the file (a DOS path; "lexikulo.bit" of the current directory by
 // default) the dictionary; false when it cannot be read.

@@ -103,7 +103,7 @@ int Move(const TOptions& options) {
     std::cerr << "lexikulo-engine: " << error << "\n";
     return 1;
   }
-  lexikulo::engine::StartMachine();
+  lexikulo::engine::ResetEngine();
   if (!OpenDictionary()) return 1;
   lexikulo::Game = *state;
   lexikulo::RandSeed = options.Seed.value_or(lexikulo::engine::SeedFromClock());
