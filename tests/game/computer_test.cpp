@@ -1,13 +1,13 @@
-// The computer player on the headless machine, in-process: the moves it
-// chooses on small positions with a dictionary of a few words, the
-// exchange, the interruption, the hint, the end of a move, the
+// The control around the computer player on the headless machine,
+// in-process: the interruption by "Stop" and without a mouse, the hint
+// stopped and paid for, a pending click at the end of a move, the
 // demonstration with its swap file, and the fallback place of that file.
+// (The search's own choices are tested without a screen: tests/computer.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@
 #include "game/core/rack.h"
 #include "game/core/startup.h"
 #include "game/core/state.h"
-#include "game/core/tileset.h"
 #include "game/core/turns.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/clock/clock.h"
@@ -30,66 +29,16 @@
 #include "tests/game/game_fixture.h"
 #include "tests/game/play_fixture.h"
 #include "tests/support/test_support.h"
-#include "tools/lexikulo-dict/dict_writer.h"
 
 extern char** environ;
 
 namespace lexikulo {
 namespace {
+using testing::NewSquares;
+using testing::RackText;
+using testing::SetPosition;
 
 namespace fs = std::filesystem;
-
-// ---- Positions ----
-
-// A committed word from (x, y), across (a row) or down (a column); UTF-8.
-struct TWord {
-  int x, y;
-  bool down;
-  const char* letters;
-};
-
-// Takes a tile of `letter` out of the bag; 0 when none is left (the
-// positions below may hold more of a letter than the tile set has).
-int TakeTile(char letter) {
-  for (int n = 1; n <= kTileCount; ++n) {
-    if (Game.InBag[n] && TileLetter(n) == letter) {
-      Game.InBag[n] = 0;
-      return n;
-    }
-  }
-  return 0;
-}
-
-void PlaceWord(const TWord& word) {
-  const std::string letters = cp437::FromUtf8(word.letters);
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    const int x = word.x + (word.down ? 0 : static_cast<int>(i));
-    const int y = word.y + (word.down ? static_cast<int>(i) : 0);
-    Game.Board[x][y] = letters[i];
-    const int n = TakeTile(letters[i]);
-    Game.Committed[x][y] = static_cast<std::uint8_t>(n != 0 ? n : 1);
-  }
-}
-
-// A game of ANNA (player 1) and COMPUTER (player 2) with the board and
-// the rack given (slot 1 first), the computer to move. The rack's tiles
-// are taken from the bag first.
-void SetPosition(const std::vector<TWord>& words, std::string_view rack_utf8) {
-  Game.PlayerCount = 2;
-  Game.PlayerNames[1].Assign("ANNA");
-  Game.PlayerNames[2].Assign("COMPUTER");
-  Game.CurrentPlayer = 2;
-  for (int n = 1; n <= kTileCount; ++n) Game.InBag[n] = 1;
-  const std::string rack = cp437::FromUtf8(rack_utf8);
-  for (int s = 1; s <= kRackSlots; ++s) {
-    Game.RackFilled[s] = s <= static_cast<int>(rack.size());
-    if (Game.RackFilled[s]) Game.Rack[s] = static_cast<std::uint8_t>(TakeTile(rack[s - 1]));
-  }
-  for (auto& column : Game.Board) column.fill(kEmptySquare);
-  for (const TWord& word : words) PlaceWord(word);
-  Work.ExchangeAllowed = true;
-  Settings.MusicOn = false;
-}
 
 // The search as a computer player's turn runs it, without the end of the game.
 void SearchAsComputer() {
@@ -98,33 +47,15 @@ void SearchAsComputer() {
   ComputerMove();
 }
 
-// The letters on squares that were empty in `before`, as "x,y,L" (UTF-8).
-std::vector<std::string> NewSquares(const TGameState& before) {
-  std::vector<std::string> squares;
-  for (int x = 1; x <= kBoardSize; ++x) {
-    for (int y = 1; y <= kBoardSize; ++y) {
-      if (before.Board[x][y] != kEmptySquare || Game.Board[x][y] == kEmptySquare) continue;
-      squares.push_back(std::to_string(x) + "," + std::to_string(y) + "," +
-                        cp437::ToUtf8(std::string(1, Game.Board[x][y])));
-    }
-  }
-  return squares;
-}
-
-std::string RackText() {
-  std::string letters;
-  for (int s = 1; s <= kRackSlots; ++s)
-    letters += Game.RackFilled[s] ? TileLetter(Game.Rack[s]) : '.';
-  return cp437::ToUtf8(letters);
-}
-
 // ---- The machine and the dictionary ----
 
-class ComputerTest : public ::testing::Test {
+// The swap file and the dictionary live in the current directory, which
+// every test starts empty.
+class ComputerTest : public testing::FilesTest {
  protected:
   void TearDown() override {
     CloseDictionary();
-    dos::faults::Reset();
+    FilesTest::TearDown();
   }
 
   // A fresh machine in graphics mode with `script`, and a dictionary of
@@ -132,137 +63,9 @@ class ComputerTest : public ::testing::Test {
   void Start(const std::string& script, const std::vector<std::string>& words) {
     testing::FreshMachine(script);
     testing::EnterGraphics();
-    std::vector<std::string> cp437Words;
-    for (const std::string& word : words) cp437Words.push_back(cp437::FromUtf8(word));
-    testsupport::WriteBytes(testsupport::ScratchDir() / "lexikulo.bit",
-                            WriteDictionary(cp437Words));
-    UseDictionary(TBitFile::Init(kDictionaryName, 0, true));
+    testing::UseWords(words);
   }
 };
-
-// ---- The choice ----
-
-TEST(ExchangeChoice, GivesBackDuplicatesElseTheMostValuable) {
-  struct Case {
-    const char* letters;  // UTF-8; "&" for the letters of the move found
-    int most_valuable, exchanged;
-  } cases[] = {
-      // E and T twice; the first of them, E, is a vowel: the most valuable
-      // tile decides, and all four are worth 1.
-      {"EE&&&TT", 1, 1}, {"NNNAEIX", 7, 1},  // three of a letter, even a consonant's value aside
-      {"BBÄÄAAE", 3, 1},                     // a consonant twice
-      {"ÄÄEEQAA", 5, 1},                     // an umlaut counts as a consonant
-      {"AAEEIOQ", 7, 7},                     // a vowel twice: the most valuable
-      {"ABCDEFG", 3, 3},                     // C and F both 4: the first
-      {"&&&&&&Q", 7, 7}, {"&&&&&&&", 0, 0}, {"", 0, 0},
-  };
-  for (const Case& c : cases) {
-    const std::string letters = cp437::FromUtf8(c.letters);
-    EXPECT_EQ(MostValuableTile(letters), c.most_valuable) << c.letters;
-    EXPECT_EQ(ChooseExchangeTile(letters), c.exchanged) << c.letters;
-  }
-}
-
-// Moves a computer player chooses. Squares are "column,row,letter".
-TEST_F(ComputerTest, ChoosesTheBestMoveAndTheFirstOfEqualOnes) {
-  const std::string q9 = "QQQQQQQQQ";
-  const std::string column1 = q9 + "XA";
-  const std::string longWord = "A" + column1;  // 1 + 90 + 8 + 1 = 100 points of letters
-  struct Case {
-    const char* name;
-    std::vector<std::string> words;
-    std::vector<TWord> board;
-    const char* rack;
-    std::vector<std::string> laid;
-    int score;
-  } cases[] = {
-      // Only row 8 is searched; AUS is found before HAUS, and of the equal
-      // HAUS placements the one found last is tried first.
-      {"first move", {"HAUS", "AUS"}, {}, "HAUSXYZ", {"8,8,H", "9,8,A", "10,8,U", "11,8,S"}, 10},
-      {"a column before any row", {"AN"}, {{8, 8, true, "A"}}, "NXYZQJV", {"8,9,N"}, 2},
-      {"the word found later first", {"AN", "NA"}, {{8, 8, true, "A"}}, "NXYZQJV", {"8,7,N"}, 2},
-      // A on the triple word square: 300 points, a byte of 44.
-      {"300 points count as 44",
-       {longWord, "QQQQX"},
-       {{8, 8, true, "E"}, {1, 2, true, column1.c_str()}, {10, 3, true, "QQQQ"}},
-       "AXEEEEE",
-       {"10,7,X"},
-       48},
-      {"300 points booked as 44",
-       {longWord},
-       {{8, 8, true, "E"}, {1, 2, true, column1.c_str()}},
-       "AXEEEEE",
-       {"1,1,A"},
-       44},
-  };
-  for (const Case& c : cases) {
-    Start("", c.words);
-    SetPosition(c.board, c.rack);
-    const TGameState before = Game;
-    SearchAsComputer();
-    EXPECT_EQ(NewSquares(before), c.laid) << c.name;
-    EXPECT_EQ(Game.Scores[2], c.score) << c.name;
-    EXPECT_FALSE(Work.GameOver) << c.name;
-    for (int s = 1; s <= kRackSlots; ++s) EXPECT_TRUE(Game.RackFilled[s]) << c.name << " refilled";
-  }
-}
-
-bool InBagAfter(std::uint8_t tile) {
-  return Game.InBag[tile] == 1;
-}
-
-TEST_F(ComputerTest, ExchangesTheMostValuableTileWhenNothingFits) {
-  Start("", {"AN"});
-  SetPosition({{8, 8, true, "A"}}, "XYZQJVB");
-  const TGameState before = Game;
-  SearchAsComputer();
-  EXPECT_TRUE(NewSquares(before).empty());
-  EXPECT_TRUE(InBagAfter(before.Rack[2]));  // Y, the first of the two worth 10
-  EXPECT_NE(Game.Rack[2], before.Rack[2]);
-  EXPECT_EQ(Game.Scores[2], 0);
-}
-
-// Above level 300 a computer player exchanges one tile before a second
-// pass, unless the first pass's move uses all seven.
-TEST_F(ComputerTest, ExchangesBeforeASecondPassAtTheHighestLevels) {
-  struct Case {
-    const char* word;
-    bool exchanged;
-  } cases[] = {{"NARS", true}, {"EENRSTTA", false}};
-  for (const Case& c : cases) {
-    Start("", {c.word});
-    SetPosition({{8, 8, true, "A"}}, "EENRSTT");
-    Settings.Complexity = 15;
-    Settings.SearchDepth = 200;
-    const TGameState before = Game;
-    SearchAsComputer();
-    // The first pass's move lays N, R and S; the first E goes back.
-    EXPECT_EQ(InBagAfter(before.Rack[1]), c.exchanged) << c.word;
-    for (int s = 2; s <= kRackSlots; ++s) EXPECT_FALSE(InBagAfter(before.Rack[s])) << c.word << s;
-    EXPECT_FALSE(NewSquares(before).empty()) << c.word;
-  }
-}
-
-// A loaded game may hold any bytes; the search and the end of the move
-// stay within bounds whatever they are (the sanitizer build checks).
-TEST_F(ComputerTest, SearchesAnyImageWithinBounds) {
-  std::mt19937 rng(11);
-  for (int round = 0; round < 30; ++round) {
-    Start("", {"AN", "NA", "HAUS", "EN"});
-    TGameImage image;
-    for (auto& b : image) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? 'A' + rng() % 26 : rng());
-    DeserializeGameState(image.data(), Game);
-    Settings.MusicOn = false;
-    Work.LaidCount = static_cast<std::uint8_t>(rng() % 16);
-    Work.BagEmpty = rng() % 2;
-    if (round % 2 == 0) {
-      SearchAsComputer();
-    } else {
-      ComputerMove();  // as a demonstration move
-    }
-  }
-  SUCCEED();
-}
 
 // ---- The interruption ----
 
@@ -353,32 +156,12 @@ class HintTest : public ComputerTest {
   TGameState before_;
 };
 
-TEST_F(HintTest, NeinToEveryProposalLeavesBoardAndRack) {
-  Hint("415 467");
-  EXPECT_GT(timing::Milliseconds(), 3000u);  // at least one proposal was answered
-  EXPECT_EQ(SerializeGameState(Game), SerializeGameState(before_));
-  EXPECT_EQ(Work.LaidCount, 0);
-  EXPECT_FALSE(Work.HintMode);
-  EXPECT_FALSE(Work.QuietMode);
-}
-
 TEST_F(HintTest, StopEndsTheHint) {
   Hint("stop");
   EXPECT_EQ(SerializeGameState(Game), SerializeGameState(before_));
   EXPECT_EQ(Work.LaidCount, 0);
   EXPECT_FALSE(Work.HintMode);
   EXPECT_FALSE(Work.GameOver);
-}
-
-TEST_F(HintTest, JaLeavesTheProposalLaid) {
-  Hint("338 467");
-  ASSERT_EQ(Work.LaidCount, 1);
-  EXPECT_EQ(Game.LaidX[1], 8);
-  EXPECT_EQ(Game.LaidY[1], 9);  // the first proposal: AN down column 8
-  EXPECT_EQ(Game.Board[8][9], 'N');
-  EXPECT_EQ(Game.Committed[8][9], 0);
-  EXPECT_EQ(RackText(), ".XYZQJV");
-  EXPECT_FALSE(Work.HintMode);
 }
 
 // From the "Hilfe" button: the price is paid, every proposal refused, and
@@ -572,6 +355,7 @@ TEST_F(DemonstrationTest, RefusesWithoutRoomOrWithTilesLaid) {
 class SwapPathTest : public ComputerTest {
  protected:
   void SetUp() override {
+    ComputerTest::SetUp();
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string text = *entry;
       if (text.starts_with("COMSPEC") || text.starts_with("TEMP") || text.starts_with("TMP")) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,22 @@ TEST_F(Evaluation, TheDemonstrationShowsOnePlayer) {
   ShowEvaluation();
   EXPECT_EQ(Game.PlayerCount, 1);
   EXPECT_EQ(Game.PlayerNames[1], "Demo");
+}
+
+// A loaded game may hold any bytes; the pages show it within bounds (the
+// sanitizer build checks) and only look: the record stays as it was.
+TEST_F(Evaluation, ThePagesOfAnyRecordLeaveItAsItWas) {
+  Start("");
+  std::mt19937 rng(11);
+  for (int round = 0; round < 100; ++round) {
+    TGameImage image;
+    for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+    DeserializeGameState(image.data(), Game);
+    const TGameImage before = SerializeGameState(Game);
+    ShowScoreChart();
+    ShowWordsAndRest();
+    ASSERT_EQ(SerializeGameState(Game), before) << round;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "tests/game/game_fixture.h"
 
+#include <sstream>
+
 #include "game/core/startup.h"
 #include "game/core/state.h"
-#include "game/ui/palette.h"
-#include "platform/dos/dos.h"
 #include "platform/graph/display.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
@@ -11,18 +11,6 @@
 
 namespace lexikulo::testing {
 namespace fs = std::filesystem;
-
-void FilesTest::SetUp() {
-  dos::faults::Reset();
-  for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-    fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(entry);
-  }
-}
-
-void FilesTest::TearDown() {
-  dos::faults::Reset();
-}
 
 void FreshMachine(const std::string& script) {
   host::THeadlessConfig config;
@@ -40,6 +28,17 @@ void FreshMachine(const host::THeadlessConfig& config) {
 
 void EnterGraphics() {
   ASSERT_TRUE(InitGraphics());
+}
+
+fs::path SoundLog() {
+  return testsupport::ScratchDir() / "sound.log";
+}
+
+int Tones(int hz) {
+  std::istringstream log(testsupport::ReadText(SoundLog()));
+  int ms = 0, tone = 0, count = 0;
+  while (log >> ms >> tone) count += tone == hz;
+  return count;
 }
 
 std::uint32_t PixelAt(int x, int y) {

@@ -12,17 +12,9 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "tests/support/files_fixture.h"
 
 namespace lexikulo::testing {
-
-// A test of the game's files: the current directory (the test's scratch
-// directory) emptied, read-only files included, and no DOS faults, before
-// the test; no faults after it.
-class FilesTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};
 
 // Resets the game's state and starts a headless machine with `script`
 // (graphics not yet on).
@@ -31,6 +23,11 @@ void FreshMachine(const host::THeadlessConfig& config);  // with a sound log, a 
 
 // Registers the driver and fonts and switches to graphics, as start-up does.
 void EnterGraphics();
+
+// The sound log that a test may give its machine ("sound.log" in the
+// scratch directory), and how often a tone of `hz` was started in it.
+std::filesystem::path SoundLog();
+int Tones(int hz);
 
 // The colour of a screen pixel as the display shows it, 0xRRGGBB.
 std::uint32_t PixelAt(int x, int y);

@@ -28,17 +28,8 @@ using testing::DragFromSquare;
 using testing::ExpectConsistentAtEveryPress;
 using testing::Presses;
 using testing::PressStop;
-
-std::filesystem::path SoundLog() {
-  return testsupport::ScratchDir() / "sound.log";
-}
-
-int Tones(int hz) {
-  std::istringstream log(testsupport::ReadText(SoundLog()));
-  int ms = 0, tone = 0, count = 0;
-  while (log >> ms >> tone) count += tone == hz;
-  return count;
-}
+using testing::SoundLog;
+using testing::Tones;
 
 class HumanTurn : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
 // Move validation: board positions with their result, words and points;
-// the question whether to accept an unknown word, with the user word list
-// written or left alone and its failures shown, a full disk among them.
+// the messages of a rejected move; the question whether to accept an
+// unknown word, with the user word list written or left alone and its
+// failures shown, a full disk among them. On the recording front end: no
+// screen.
 #include "game/core/validate.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +13,18 @@
 #include <vector>
 
 #include "game/core/state.h"
-#include "game/ui/buttons.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/host/host.h"
-#include "platform/host/test_hooks.h"
-#include "tests/game/game_fixture.h"
-#include "tests/game/play_fixture.h"
+#include "tests/core/rules_fixture.h"
+#include "tests/support/files_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace lexikulo {
 namespace {
+using testing::kAcross;
+using testing::kDown;
 using testing::Place;
-using testing::TPlace;
-
-constexpr TPlace C = TPlace::kCommitted, L = TPlace::kLaid;
-constexpr bool kAcross = false, kDown = true;
+constexpr testing::TPlace C = testing::TPlace::kCommitted, L = testing::TPlace::kLaid;
 
 void UseTheWords() {
   testing::UseWords(
@@ -37,7 +35,7 @@ struct TPlacement {
   int x, y;
   bool down;
   const char* word;
-  TPlace how;
+  testing::TPlace how;
 };
 
 struct TCase {
@@ -48,7 +46,24 @@ struct TCase {
   std::vector<int> points;
 };
 
-TEST(ValidateMove, PositionsWithTheirWordsAndPoints) {
+// The user word list is read from the current directory: every test starts
+// without one.
+class ValidateMoveTest : public testing::FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    ResetAllState();
+    UseTheWords();
+  }
+  // The placements `board` on an empty board, everything else as at start.
+  void Arrange(const std::vector<TPlacement>& board) {
+    ResetAllState();
+    testing::EmptyBoard();
+    for (const TPlacement& p : board) Place(p.x, p.y, p.down, p.word, p.how);
+  }
+};
+
+TEST_F(ValidateMoveTest, PositionsWithTheirWordsAndPoints) {
   const TCase cases[] = {
       {"L shape", {{5, 5, kDown, "A.B", L}, {7, 5, kAcross, "C", L}}, 255, {}, {}},
       {"first move on row 8",
@@ -107,13 +122,10 @@ TEST(ValidateMove, PositionsWithTheirWordsAndPoints) {
        {},
        {}},  // the L under the H forms "HL"
   };
-  UseTheWords();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetAllState();
-    testing::EmptyBoard();
+    Arrange(c.board);
     Work.QuietMode = true;
-    for (const TPlacement& p : c.board) Place(p.x, p.y, p.down, p.word, p.how);
     ASSERT_EQ(ValidateMove(), c.result);
     if (c.result != 0) continue;
     for (std::size_t k = 0; k < Words.size(); ++k) {
@@ -124,12 +136,37 @@ TEST(ValidateMove, PositionsWithTheirWordsAndPoints) {
   }
 }
 
-TEST(ValidateMove, LooksUpTheUserListAfterTheDictionary) {
-  UseTheWords();
-  ResetAllState();
-  testing::EmptyBoard();
+// A human player's rejected move says why; a computer's trial says nothing.
+TEST_F(ValidateMoveTest, ARejectionShowsItsMessageToAHumanOnly) {
+  const struct {
+    std::vector<TPlacement> board;
+    const char* message;
+  } cases[] = {
+      {{{5, 5, kDown, "A.B", L}, {7, 5, kAcross, "C", L}},
+       "Die Buchstaben wurden nicht in einer Spalte/Zeile gelegt"},
+      {{{6, 3, kAcross, "HALLO", L}}, "Das erste Wort muß das mittlere Feld berühren !"},
+      {{{6, 8, kAcross, "HALLO", C}, {2, 2, kAcross, "ALS", L}},
+       "Mindestens ein Buchstabe hat keine Verbindung zu bereits gelegten"},
+      {{{8, 8, kAcross, "A", L}}, "Ein Buchstabe liegt ohne Verbindung"},
+      {{{6, 8, kAcross, "HALLO", C}, {2, 8, kAcross, "AL.S", L}},
+       "Die Buchstaben ergeben kein ZUSAMMENHÄNGENDES Wort"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (bool quiet : {false, true}) {
+      Arrange(c.board);
+      testing::TRecorder& shown = testing::RecordView();
+      Work.QuietMode = quiet;
+      EXPECT_GE(ValidateMove(), 250);
+      const std::vector<std::string> expected = {std::string("Message ") + c.message};
+      EXPECT_EQ(shown.Calls, quiet ? std::vector<std::string>{} : expected);
+    }
+  }
+}
+
+TEST_F(ValidateMoveTest, LooksUpTheUserListAfterTheDictionary) {
+  Arrange({{7, 8, kAcross, "HUT", L}});
   Work.QuietMode = true;
-  Place(7, 8, kAcross, "HUT", L);
   testsupport::WriteText(testsupport::ScratchDir() / "lexikulo.neu", "BAUM\r\nHUT\r\n");
   EXPECT_EQ(ValidateMove(), kUnknownWord);  // the list is only read once it is known to exist
   Work.UserListExists = true;
@@ -144,102 +181,50 @@ const std::filesystem::path& ListPath() {
   return path;
 }
 
-// The lower strip of the screen.
-std::vector<std::uint8_t> Strip() {
-  std::vector<std::uint8_t> strip;
-  auto screen = host::CaptureScreen(false);
-  for (int y = 454; y < 480; ++y)
-    for (int x = 28; x <= 448; ++x) strip.push_back(screen.At(x, y)[0]);
-  return strip;
-}
-
-// The first move HUT, which no list knows, validated for a human player on
-// a fresh screen that the script clicks; `strip` receives the lower strip
-// as it stands when click number `at` comes.
-int ValidateHut(const std::string& script, int at = 0, std::vector<std::uint8_t>* strip = nullptr) {
-  host::THeadlessConfig config;
-  config.script = script;
-  int clicks = 0;
-  const bool listExists = Work.UserListExists;
-  testing::FreshMachine(config);
-  host::testing::CheckBeforePress([&] {
-    if (++clicks == at) *strip = Strip();
-  });
-  testing::EnterGraphics();
-  testing::EmptyBoard();
-  Work.UserListExists = listExists;
-  Place(7, 8, kAcross, "HUT", L);
-  return ValidateMove();
-}
-
-// The lower strip while a message (or a question) with `text` waits.
-std::vector<std::uint8_t> StripOf(const std::string& text, bool question = false) {
-  std::vector<std::uint8_t> strip;
-  host::THeadlessConfig config;
-  config.script = "wait 1000\nclick 200 467\n";
-  testing::FreshMachine(config);
-  host::testing::CheckBeforePress([&] { strip = Strip(); });
-  testing::EnterGraphics();
-  if (question) {
-    Question(text);
-  } else {
-    Message(text);
-  }
-  return strip;
-}
-
-class AcceptWord : public ::testing::Test {
+class AcceptWord : public ValidateMoveTest {
  protected:
-  void SetUp() override {
-    UseTheWords();
-    dos::faults::Reset();
-    std::filesystem::remove(ListPath());
-    ResetAllState();
-  }
-  void TearDown() override {
-    dos::faults::Reset();
-    host::Shutdown();
-  }
   void WriteList(const std::string& text) {
     testsupport::WriteText(ListPath(), text);
     Work.UserListExists = true;
   }
+  // The first move HUT, which no list knows, validated for a human player
+  // who answers `yes`; what was shown and asked goes to Shown().
+  int ValidateHut(bool yes) {
+    const bool listExists = Work.UserListExists;
+    Arrange({{7, 8, kAcross, "HUT", L}});
+    Work.UserListExists = listExists;
+    shown_ = &testing::RecordView();
+    shown_->Answers = {yes};
+    return ValidateMove();
+  }
+  const std::vector<std::string>& Shown() const { return shown_->Calls; }
+  testing::TRecorder* shown_ = nullptr;
 };
 
-// One click for the message, one for the answer.
-constexpr const char* kSayYes = "wait 1000\nclick 200 467\nwait 1000\nclick 338 467\n";
-constexpr const char* kSayNo = "wait 1000\nclick 200 467\nwait 1000\nclick 415 467\n";
+const std::string kNotInDictionary = "Message \"HUT\" steht nicht im Wörterbuch !";
+const std::string kAccept = "Question \"HUT\" gelten lassen ?";
 
 TEST_F(AcceptWord, NoLeavesTheListAlone) {
-  EXPECT_EQ(ValidateHut(kSayNo), kUnknownWord);
+  EXPECT_EQ(ValidateHut(false), kUnknownWord);
   EXPECT_FALSE(std::filesystem::exists(ListPath()));
   WriteList("BAUM\r\n");
-  EXPECT_EQ(ValidateHut(kSayNo), kUnknownWord);
+  EXPECT_EQ(ValidateHut(false), kUnknownWord);
   EXPECT_EQ(testsupport::ReadText(ListPath()), "BAUM\r\n");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{kNotInDictionary, kAccept}));
 }
 
 TEST_F(AcceptWord, YesAppendsTheWordAndTheMoveIsValid) {
   WriteList("BAUM\r\n");
-  EXPECT_EQ(ValidateHut(kSayYes), kValidMove);
+  EXPECT_EQ(ValidateHut(true), kValidMove);
   EXPECT_EQ(testsupport::ReadText(ListPath()), "BAUM\r\nHUT\r\n");
   EXPECT_EQ(WordPoints[0], 8);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{kNotInDictionary, kAccept}));
   // Without a list the word starts one.
   std::filesystem::remove(ListPath());
   Work.UserListExists = false;
-  EXPECT_EQ(ValidateHut(kSayYes), kValidMove);
+  EXPECT_EQ(ValidateHut(true), kValidMove);
   EXPECT_TRUE(Work.UserListExists);
   EXPECT_EQ(testsupport::ReadText(ListPath()), "HUT\r\n");
-}
-
-TEST_F(AcceptWord, TheMessageAndTheQuestionNameTheWord) {
-  const auto message = StripOf("\"HUT\" steht nicht im W\x94rterbuch !");
-  const auto question = StripOf("\"HUT\" gelten lassen ?", true);
-  ASSERT_NE(message, question);
-  std::vector<std::uint8_t> shown;
-  ValidateHut(kSayNo, 1, &shown);
-  EXPECT_EQ(shown, message);
-  ValidateHut(kSayNo, 2, &shown);
-  EXPECT_EQ(shown, question);
 }
 
 TEST_F(AcceptWord, AStoreThatFailsShowsWhyAndRejects) {
@@ -257,16 +242,14 @@ TEST_F(AcceptWord, AStoreThatFailsShowsWhyAndRejects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const std::vector<std::uint8_t> expected = StripOf(c.message);
     ResetAllState();
     dos::faults::Reset();
     std::filesystem::remove(ListPath());
     if (c.listExists) WriteList("BAUM\r\n");
     c.fault();
-    std::vector<std::uint8_t> shown;
-    EXPECT_EQ(ValidateHut(std::string(kSayYes) + "wait 1000\nclick 200 467\n", 3, &shown),
-              kUnknownWord);
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(ValidateHut(true), kUnknownWord);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{kNotInDictionary, kAccept,
+                                                 std::string("Message ") + c.message}));
     dos::faults::Reset();
     if (c.listExists) {
       EXPECT_EQ(testsupport::ReadText(ListPath()), "BAUM\r\n");
@@ -279,17 +262,16 @@ TEST_F(AcceptWord, AStoreThatFailsShowsWhyAndRejects) {
 // A disk that fills up while the word is written: the player is told, the
 // list is as it was (or not there), and the move counts.
 TEST_F(AcceptWord, AFullDiskLosesTheWordButNotTheMove) {
-  const std::vector<std::uint8_t> expected = StripOf("Das Wort konnte nicht gespeichert werden !");
   for (bool listExists : {true, false}) {
     SCOPED_TRACE(listExists);
     ResetAllState();
     std::filesystem::remove(ListPath());
     if (listExists) WriteList("BAUM\r\n");
     dos::faults::LimitWrites("lexikulo.neu", 2);
-    std::vector<std::uint8_t> shown;
-    EXPECT_EQ(ValidateHut(std::string(kSayYes) + "wait 1000\nclick 200 467\n", 3, &shown),
-              kValidMove);
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(ValidateHut(true), kValidMove);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           kNotInDictionary, kAccept,
+                           "Message Das Wort konnte nicht gespeichert werden !"}));
     EXPECT_EQ(WordPoints[0], 8);
     dos::faults::Reset();
     EXPECT_EQ(Work.UserListExists, listExists);

@@ -1,59 +1,46 @@
 // Move scoring: a rejected move's tiles back on the rack (with the bag
 // empty, exactly the slots filled at the start of the turn), the total with
 // the seven-tile bonus as a byte, the word log and its limit, the quiet
-// trial, the move-value bar and the fanfare.
+// trial, the move-value bar and the fanfare, as the recording front end
+// sees them.
 #include "game/core/scoring.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 
-#include "game/core/evaluation.h"
 #include "game/core/rack.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
 #include "game/core/validate.h"
-#include "platform/graph/graph.h"
-#include "tests/game/game_fixture.h"
-#include "tests/game/play_fixture.h"
-#include "tests/support/test_support.h"
+#include "tests/core/rules_fixture.h"
+#include "tests/support/files_fixture.h"
 
 namespace lexikulo {
 namespace {
-using testing::EntryColour;
-using testing::PixelAt;
+using testing::kAcross;
+using testing::kDown;
 using testing::Place;
-using testing::TPlace;
+constexpr testing::TPlace C = testing::TPlace::kCommitted, L = testing::TPlace::kLaid;
 
-constexpr TPlace C = TPlace::kCommitted, L = TPlace::kLaid;
-constexpr bool kAcross = false, kDown = true;
-
-std::filesystem::path SoundLog() {
-  return testsupport::ScratchDir() / "sound.log";
-}
-
-class ScoreMoveTest : public ::testing::Test {
+class ScoreMoveTest : public testing::FilesTest {
  protected:
   void SetUp() override {
-    std::filesystem::remove(SoundLog());
-    host::THeadlessConfig config;
-    config.sound_log = SoundLog().string();
-    testing::FreshMachine(config);
-    testing::EnterGraphics();
+    FilesTest::SetUp();
+    ResetAllState();
     testing::UseWords({"HALLO", "BERATEN", "ALT", "SEIL", "QUAXYJEN", "XYLOM", "QYMX"});
     Game.PlayerCount = 2;
     NewMove();
   }
-  void TearDown() override { host::Shutdown(); }
 
-  // An empty board with player 2, who has 100 points, to move.
+  // An empty board with player 2, who has 100 points, to move; what the
+  // scoring shows from now on is recorded.
   void NewMove() {
     testing::EmptyBoard();
     Game.CurrentPlayer = 2;
     Game.Scores[2] = 100;
+    shown_ = &testing::RecordView();
   }
 
   // Lays the tile of rack slot `slot` on (x, y), as a drag from the rack does.
@@ -63,24 +50,17 @@ class ScoreMoveTest : public ::testing::Test {
     ++Work.LaidCount;
     Game.LaidX[Work.LaidCount] = static_cast<std::uint8_t>(x);
     Game.LaidY[Work.LaidCount] = static_cast<std::uint8_t>(y);
-    graph::SetFillStyle(graph::SolidFill, 0);
-    graph::Bar(497, 144 + 30 * slot, 550, 172 + 30 * slot);
   }
 
-  // How often a tone of `hz` was started.
-  int Tones(int hz) {
-    std::istringstream log(testsupport::ReadText(SoundLog()));
-    int ms = 0, tone = 0, count = 0;
-    while (log >> ms >> tone) count += tone == hz;
-    return count;
-  }
+  const std::vector<std::string>& Shown() const { return shown_->Calls; }
+  testing::TRecorder* shown_ = nullptr;
 };
 
 TEST_F(ScoreMoveTest, ARejectedMoveGoesBackToItsSlots) {
   for (bool computer : {false, true}) {
     SCOPED_TRACE(computer ? "computer" : "human");
     NewMove();
-    testing::SetRack("BERATEN");
+    testing::FillRack("BERATEN");
     Work.QuietMode = true;  // no message to click away
     Work.ComputerMoving = computer;
     LayFromSlot(2, 8, 8);   // E
@@ -95,13 +75,17 @@ TEST_F(ScoreMoveTest, ARejectedMoveGoesBackToItsSlots) {
     EXPECT_EQ(Game.Scores[2], 100);
     EXPECT_TRUE(Game.WordLog[1].Word.Empty());
     EXPECT_TRUE(testing::GameIsConsistent());
-    // The tile face is drawn again for a human; a computer's trial leaves the screen.
-    EXPECT_EQ(PixelAt(504, 150 + 30 * 5 + 19) == EntryColour(14), !computer);
+    // The squares are shown empty again; the tiles go back onto the rack on
+    // the screen for a human only (a computer's trial leaves the rack alone).
+    std::vector<std::string> expected = {"MarkBarForRedraw 1", "SquareChanged 8 8",
+                                         "SquareChanged 10 8"};
+    if (!computer) expected.insert(expected.end(), {"SlotChanged 2", "SlotChanged 5"});
+    EXPECT_EQ(Shown(), expected);
   }
 }
 
 TEST_F(ScoreMoveTest, WithTheBagEmptyARejectedMoveRestoresTheTurnsRack) {
-  testing::SetRack("BERA");  // the bag ran empty: slots 5 to 7 stayed empty
+  testing::FillRack("BERA");  // the bag ran empty: slots 5 to 7 stayed empty
   for (int n = 1; n <= kTileCount; ++n) Game.InBag[n] = 0;
   Work.BagEmpty = Work.QuietMode = true;
   SaveRackSnapshot();
@@ -130,9 +114,8 @@ TEST_F(ScoreMoveTest, AValidMoveIsBookedWithItsWords) {
   EXPECT_TRUE(Game.WordLog[4].Word.Empty());
   // The tiles stay laid for the commit.
   EXPECT_EQ(Work.LaidCount, 3);
-  // The move-value bar stands at 4 x 18 pixels.
-  EXPECT_EQ(PixelAt(573, 382 - 70), EntryColour(1));
-  EXPECT_NE(PixelAt(573, 382 - 74), EntryColour(1));
+  // The move-value bar, drawn afresh, stands at 4 x 18 pixels.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"MarkBarForRedraw 1", "DrawBar 1 72"}));
 }
 
 TEST_F(ScoreMoveTest, TotalsAreBytesWithTheBonusForSevenTiles) {
@@ -179,29 +162,35 @@ TEST_F(ScoreMoveTest, TheLogKeepsNinetyNineWords) {
   EXPECT_EQ(Game.Scores[2], 136);
 }
 
+// Above 50 points the bar stands full and the fanfare sounds, for a trial
+// too; the bar then shows the move's own value for a move booked.
 TEST_F(ScoreMoveTest, TheFanfarePlaysAboveFiftyPoints) {
   Place(6, 8, kAcross, "XYLOM", L);  // (8 + 10 + 2 + 2 + 3) x 2
   ScoreMove();
   EXPECT_EQ(Game.Scores[2], 150);
-  EXPECT_EQ(Tones(330), 0);
-  EXPECT_EQ(PixelAt(573, 382 - 198), EntryColour(1));  // 50 fills the bar
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"MarkBarForRedraw 1", "DrawBar 1 200"}));
 
   // Q on the triple letter 30, Y 10, the committed M 3, X 8.
   NewMove();
   Place(6, 8, kAcross, "XYLOM", C);
   Place(10, 6, kDown, "QY.X", L);
-  Work.QuietMode = true;  // trial moves sound it too
+  Work.QuietMode = true;
   ScoreMove();
   EXPECT_EQ(Work.TrialScore, 51);
-  EXPECT_EQ(Tones(330), 2);
-  EXPECT_EQ(Tones(440), 1);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"MarkBarForRedraw 1", "DrawBar 1 200", "Fanfare"}));
 
-  Settings.MusicOn = false;
+  NewMove();
+  Place(6, 8, kAcross, "XYLOM", C);
+  Place(10, 6, kDown, "QY.X", L);
   ScoreMove();
-  EXPECT_EQ(Tones(330), 2);
+  EXPECT_EQ(Game.Scores[2], 151);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"MarkBarForRedraw 1", "DrawBar 1 200", "Fanfare",
+                                               "DrawBar 1 200"}));
 }
 
-TEST_F(ScoreMoveTest, AnyRecordStaysInBounds) {
+// A loaded game may hold any bytes. Whatever they are, a quiet trial books
+// nothing, and a rejected one takes back no more than its laid squares.
+TEST_F(ScoreMoveTest, AQuietTrialOfAnyRecordBooksNothing) {
   std::mt19937 rng(11);
   for (int round = 0; round < 300; ++round) {
     TGameImage image;
@@ -211,12 +200,30 @@ TEST_F(ScoreMoveTest, AnyRecordStaysInBounds) {
     Work.BagEmpty = rng() % 2 != 0;
     Work.ComputerMoving = rng() % 2 != 0;
     Work.QuietMode = true;
-    ValidateMove();
+    const std::uint8_t result = ValidateMove();
+    EXPECT_TRUE(result == kValidMove || result >= 250) << round << ": " << int{result};
+    const TGameState before = Game;
     ScoreMove();
-    ShowScoreChart();
-    ShowWordsAndRest();
+    EXPECT_EQ(Game.Scores, before.Scores) << round;
+    for (int k = 1; k <= kWordLogSize; ++k) {
+      ASSERT_EQ(Game.WordLog[k].Word.View(), before.WordLog[k].Word.View()) << round;
+    }
+    EXPECT_EQ(Game.Committed, before.Committed) << round;
+    if (!Work.MoveRejected) {
+      EXPECT_EQ(Game.Board, before.Board) << round;
+      continue;
+    }
+    EXPECT_EQ(Work.LaidCount, 0) << round;
+    for (int x = 0; x <= kBoardSize + 1; ++x) {
+      for (int y = 0; y <= kBoardSize + 1; ++y) {
+        if (Game.Board[x][y] == before.Board[x][y]) continue;
+        bool laid = false;
+        for (int i = 1; i <= kMaxLaid; ++i)
+          laid = laid || (before.LaidX[i] == x && before.LaidY[i] == y);
+        EXPECT_TRUE(laid && Game.Board[x][y] == kEmptySquare) << round << ": " << x << "," << y;
+      }
+    }
   }
-  SUCCEED();  // the sanitizer build shows that nothing was read out of bounds
 }
 
 }  // namespace
