@@ -4,6 +4,7 @@ option(LEXIKULO_SANITIZE "Build with address and undefined-behaviour sanitizers"
 option(LEXIKULO_WERROR "Treat warnings in our code as errors" OFF)
 option(LEXIKULO_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 option(LEXIKULO_TESTS "Build the tests and benchmarks (needs the test packages)" OFF)
+option(LEXIKULO_SHUFFLE "Also run the game's test programs whole, in shuffled order" OFF)
 
 set(LEXIKULO_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wimplicit-fallthrough)
 if(LEXIKULO_WERROR)
@@ -60,11 +61,15 @@ function(lexikulo_program name)
   endif()
 endfunction()
 
-# lexikulo_test(NAME SOURCES... [LIBS libs...]) — a GoogleTest executable
-# registered with ctest; tests run in a fresh scratch directory of their own.
+# lexikulo_test(NAME SOURCES... [SHUFFLED] [LIBS libs...]) — a GoogleTest
+# executable registered with ctest; tests run in a fresh scratch directory
+# of their own. ctest runs each test in a process of its own; with SHUFFLED
+# and LEXIKULO_SHUFFLE the whole program also runs once as "shuffled.NAME",
+# its tests in an order of gtest's choosing (the seed is printed; run again
+# with GTEST_RANDOM_SEED=N), so that no test depends on another's leftovers.
 include(GoogleTest)
 function(lexikulo_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHUFFLED" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -74,6 +79,10 @@ function(lexikulo_test name)
   # The program's name prefixes its tests, so that names stay unique in ctest.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(ARG_SHUFFLED AND LEXIKULO_SHUFFLE)
+    add_test(NAME shuffled.${name} COMMAND ${name} --gtest_shuffle
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
 endfunction()
 
 # lexikulo_test_program(NAME SOURCES... [LIBS libs...]) — a program that
