@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/ui/textfit.h"
 #include "platform/graph/graph.h"
-#include "tests/graph/text_fit.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void Start() {
 // A raised button with its caption fitted, as the game's buttons are drawn.
 void Button(int x1, int y1, int x2, int y2, int colour, const std::string& text) {
   const int w = x2 - x1, h = y2 - y1;
-  SetTextStyle(SmallFont, HorizDir, graphtest::FittedSize(text, w, h));
+  lexikulo::FitTextSize(text, w, h);
   SetFillStyle(SolidFill, colour + 8);
   Bar(x1, y1, x2, y2);
   SetColor(colour);

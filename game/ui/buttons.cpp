@@ -6,6 +6,7 @@
 #include "game/core/state.h"
 #include "game/ui/board.h"
 #include "game/ui/sound.h"
+#include "game/ui/textfit.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
@@ -95,21 +96,6 @@ void MessageBox(int x1, int colour, std::string_view text, bool pressed, std::ui
 }
 
 }  // namespace
-
-void FitTextSize(std::string_view measured, int w, int h) {
-  const std::string widened = " " + std::string(measured);
-  int size = 1;
-  for (;; ++size) {
-    graph::SetTextStyle(graph::SmallFont, graph::HorizDir, size);
-    if (graph::TextWidth(widened) >= w || size == 10) break;
-  }
-  do {
-    --size;
-    if (size <= 0) break;
-    graph::SetTextStyle(graph::SmallFont, graph::HorizDir, size);
-  } while (h < graph::TextHeight(measured) + graph::TextHeight(measured) / 2);
-  if (size <= 0) graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
-}
 
 void DrawButton(int x1, int y1, int x2, int y2, int colour, std::string_view text, bool pressed,
                 bool message, std::uint8_t& answer) {

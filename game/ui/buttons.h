@@ -1,6 +1,6 @@
 // The bevelled button that every screen of the game draws, which is also the
-// game's message box and JA/NEIN question, and the text fitting it shares
-// with the list fields. Also the one way most screens read a click.
+// game's message box and JA/NEIN question; its caption is fitted by the
+// rule in textfit.h. Also the one way most screens read a click.
 // Used by every screen of the game.
 #pragma once
 
@@ -24,12 +24,6 @@ void Button(int x1, int y1, int x2, int y2, int colour, std::string_view text,
             bool pressed = false);
 void Message(std::string_view text, int colour = 4);
 bool Question(std::string_view text, int colour = 4);
-
-// Selects the largest SmallFont size at which `measured` fits a box of
-// width w and height h by the game's rule (sizes up against the width with
-// one blank in front, then down until one and a half times the height fits;
-// 1 to 9).
-void FitTextSize(std::string_view measured, int w, int h);
 
 // Waits for a click: until a button is down, then until all are released.
 // Returns the button of the press (1 left, 2 right); MouseX and MouseY hold

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/ui/board.h"
-#include "game/ui/buttons.h"
+#include "game/ui/textfit.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 

@@ -5,9 +5,9 @@
 
 #include <set>
 
+#include "game/ui/textfit.h"
 #include "platform/cp437/cp437.h"
 #include "tests/graph/graph_fixture.h"
-#include "tests/graph/text_fit.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
     }
     for (const std::string& caption : captions) {
       const int w = c.x2 - c.x1, h = c.y2 - c.y1;
-      const int size = graphtest::FittedSize(caption, w, h);
+      const int size = lexikulo::FitTextSize(caption, w, h);
       EXPECT_GE(size, 1);
       EXPECT_LE(size, 9);
       SetTextStyle(SmallFont, HorizDir, size);
