@@ -14,6 +14,7 @@
 #include "game/dictionary/dictionary.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "game/ui/menus.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
@@ -42,11 +43,6 @@ TBar* BarOf(int colour) {
   return nullptr;
 }
 
-void Fill(int x1, int y1, int x2, int y2, int colour) {
-  graph::SetFillStyle(graph::SolidFill, colour);
-  graph::Bar(x1, y1, x2, y2);
-}
-
 }  // namespace
 
 void DrawBar(int colour, int value) {
@@ -60,7 +56,7 @@ void DrawBar(int colour, int value) {
   const int x1 = bar->X1, x2 = x1 + 5;
   graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
   if (bar->Top == kUndrawn) {
-    Fill(x1, 179, x2, 382, 0);
+    FillArea(x1, 179, x2, 382, 0);
     graph::SetColor(colour);
     graph::Rectangle(x1, 179, x2, 382);
     bar->Top = 382;
@@ -68,10 +64,10 @@ void DrawBar(int colour, int value) {
   const int t = 382 - value;
   if (bar->Top > t) {  // the bar grows
     bar->Top = std::min(bar->Top + 2, 382);
-    Fill(x1, bar->Top, x2, t, colour);
+    FillArea(x1, bar->Top, x2, t, colour);
   } else {
     bar->Top -= 2;
-    Fill(x1, bar->Top, x2, t, 0);
+    FillArea(x1, bar->Top, x2, t, 0);
     graph::SetColor(colour);
     graph::Line(x1, bar->Top, x1, t);
     graph::Line(x2, bar->Top, x2, t);
@@ -137,7 +133,7 @@ void ShowSearchPanel() {
     NoMouseNotices();
     return;
   }
-  Button(500, 400, 580, 420, 0, "WEITER");
+  Button(kWeiterButton, 0, "WEITER");
   if (Work.HintMode) {
     Button(500, 130, 580, 150, 0, "Demo ");
     Button(500, 90, 580, 110, 2, "Hilfe ");
@@ -268,14 +264,14 @@ void PressStop() {
 void EndDemonstrationOrHint() {
   if (!Abort) RestoreSwappedGame();
   RedrawBoard();
-  Fill(495, 179, 640, 383, 0);
+  FillArea(495, 179, 640, 383, 0);
   for (int s = 1; s <= kRackSlots; ++s) {
     if (Game.RackFilled[s]) DrawRackTile(s);
   }
   Work.BagEmpty = TilesInBag() == 0;
   if (Work.BagEmpty) Work.SavedRackFilled = Game.RackFilled;
-  Button(500, 400, 580, 420, 6, "WEITER");
-  Fill(27, 451, 453, 480, 0);
+  Button(kWeiterButton, 6, "WEITER");
+  FillArea(27, 451, 453, 480, 0);
   DrawLegend();
   Work.QuietMode = false;
   FinishComputerMove();
@@ -321,7 +317,7 @@ void AllowDemonstrationExchange() {
 
 void MoveCommitted() {
   if (!Work.ComputerMoving && DemonstrationRunning) AllowDemonstrationExchange();
-  Fill(550, 179, 640, 382, 0);
+  FillArea(550, 179, 640, 382, 0);
 }
 
 // A left click on "Stop" latched since the last check of the search.
@@ -334,7 +330,7 @@ void HintEnded() {
   Button(500, 130, 580, 150, 6, "Demo ");
   Button(500, 90, 580, 110, 6, "Hilfe ");
   Button(500, 10, 580, 30, 6, "Statistik");
-  Button(500, 400, 580, 420, 6, "WEITER");
+  Button(kWeiterButton, 6, "WEITER");
 }
 
 void RestorePanel() {
@@ -343,14 +339,14 @@ void RestorePanel() {
   Button(500, 50, 580, 70, 6, "Stop");
   DrawPlayerButton();
   Button(500, 90, 580, 110, IsComputer(Game.CurrentPlayer) ? 0 : 6, "Hilfe");
-  Button(500, 400, 580, 420, 6, "WEITER", true);
+  Button(kWeiterButton, 6, "WEITER", true);
   DrawLegend();
 }
 
 // The panel stays as the search left it while a demonstration plays on.
 void MoveFinished() {
   if (!(Work.QuietMode && !IsComputer(Game.CurrentPlayer))) RestorePanel();
-  Fill(550, 178, 640, 383, 0);
+  FillArea(550, 178, 640, 383, 0);
 }
 
 }  // namespace
@@ -369,7 +365,7 @@ void RestartDemonstrationGame() {
     }
   }
   for (int s = 1; s <= kRackSlots; ++s) RefillRackSlot(s);
-  Button(500, 400, 580, 420, 0, "WEITER");
+  Button(kWeiterButton, 0, "WEITER");
   Game.Scores[1] = 0;
   Work.BagEmpty = false;
 }
@@ -422,15 +418,15 @@ bool SearchShouldStop() {
 void PassStarted() {
   Abort = false;
   ResetBars();
-  Fill(571, 179, 576, 382, 0);
+  FillArea(571, 179, 576, 382, 0);
   RestartDemonstrationGame();
 }
 
 // The yellow bar counts down in the second pass; the refill of the
 // exchange showed "WEITER" in yellow again.
 void SecondPassStarting() {
-  Fill(550, 178, 557, 383, 0);
-  Button(500, 400, 580, 420, 0, "WEITER");
+  FillArea(550, 178, 557, 383, 0);
+  Button(kWeiterButton, 0, "WEITER");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void GoBackToGame() {
   graph::ClearDevice();
   DrawSidePanel();
   DrawPlayerButton();
-  Button(500, 400, 580, 420, 6, "WEITER");
+  Button(kWeiterButton, 6, "WEITER");
   RedrawBoardInRandomOrder();
   DrawLegend();
   for (int s = 1; s <= kRackSlots; ++s) {

@@ -14,6 +14,7 @@
 #include "game/core/turns.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "game/ui/menus.h"
 #include "game/ui/sound.h"
 #include "platform/clock/clock.h"
@@ -30,22 +31,15 @@ bool InColumn(int x) {
   return x >= 500 && x <= 580;
 }
 bool OverRack(int x, int y) {
-  return x > 500 && x < 580 && y > 180 && y < 382;
+  return x > 500 && x < 580 && y > kRackTop && y < kRackBottom;
 }
 bool OnBoard(int x, int y) {
   return x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize;
 }
 
-void Fill(int x1, int y1, int x2, int y2) {
-  mouse::HideMouse();
-  graph::SetFillStyle(graph::SolidFill, 0);
-  graph::Bar(x1, y1, x2, y2);
-  mouse::ShowMouse();
-}
-
-TPicture Capture(int x1, int y1, int x2, int y2) {
-  TPicture picture(graph::ImageSize(x1, y1, x2, y2));
-  graph::GetImage(x1, y1, x2, y2, picture);
+TPicture Capture(const TRect& r) {
+  TPicture picture(graph::ImageSize(r.x1, r.y1, r.x2, r.y2));
+  graph::GetImage(r.x1, r.y1, r.x2, r.y2, picture);
   return picture;
 }
 
@@ -97,12 +91,14 @@ void LayOnSquare(int x, int y, char letter) {
 }
 
 void DragFromRack() {
-  const int s = (Work.MouseY - 150) / 30;
+  const int s = RackSlotAt(Work.MouseY);
   if (s < 1 || s > kRackSlots || Game.RackFilled[s] == 0) return;
   const char letter = TileLetter(Game.Rack[s]);
   mouse::HideMouse();
-  const TPicture picture = Capture(497, 147 + 30 * s, 525, 175 + 30 * s);
-  Fill(497, 147 + 30 * s, 550, 175 + 30 * s);
+  // The picture that follows the pointer: the slot's area as far as the tile.
+  const TRect area = RackSlotArea(s);
+  const TPicture picture = Capture({area.x1, area.y1, 525, area.y2});
+  FillArea(area, 0, true);
   Game.RackFilled[s] = 0;
   int tx = 0, ty = 0;
   DragTile(picture, tx, ty);
@@ -134,7 +130,7 @@ int SlotOfLaidLetter(char letter) {
 // With the bag empty, every tile laid this turn goes back at once and the
 // rack is as it was at the start of the turn.
 void TakeBackAllTiles() {
-  Fill(495, 175, 525, 385);
+  FillArea(495, 175, 525, 385, 0, true);
   RestoreRackSnapshot();
   for (int k = 1; k <= kRackSlots; ++k) {
     const int x = Game.LaidX[k], y = Game.LaidY[k];
@@ -184,7 +180,7 @@ void DragFromBoard() {
   const char letter = Game.Board[x][y];
   Game.Board[x][y] = kEmptySquare;
   mouse::HideMouse();
-  const TPicture picture = Capture(28 * x + 1, 28 * y + 1, 28 * x + 27, 28 * y + 27);
+  const TPicture picture = Capture({28 * x + 1, 28 * y + 1, 28 * x + 27, 28 * y + 27});
   DrawSquare(x, y);
   int tx = 0, ty = 0;
   DragTile(picture, tx, ty);
@@ -247,7 +243,7 @@ void PaidHint() {
   ComputerMove();
   Work.QuietMode = false;
   DrawLevelLine(Settings.Level());
-  Fill(550, 178, 640, 383);
+  FillArea(550, 178, 640, 383, 0, true);
 }
 
 void PressPanelButton() {
@@ -266,10 +262,10 @@ void PressPanelButton() {
     }
   } else if (y >= 130 && y <= 150) {
     RunDemonstration();
-  } else if (y >= 180 && y <= 382) {
+  } else if (y >= kRackTop && y <= kRackBottom) {
     DragFromRack();
-  } else if (y >= 400 && y <= 420) {
-    Button(500, 400, 580, 420, 6, "WEITER", true);
+  } else if (y >= kWeiterButton.y1 && y <= kWeiterButton.y2) {
+    Button(kWeiterButton, 6, "WEITER", true);
     if (Work.LaidCount == 0) {
       Work.TurnDone = true;  // a pass
     } else {

@@ -14,6 +14,7 @@
 #include "game/core/state.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/keyboard.h"
@@ -32,26 +33,17 @@ struct TOldPlayers {
   std::array<std::uint16_t, kPlayersMax + 1> scores;
 };
 
-struct TRect {
-  int x1, y1, x2, y2;
-};
-
 struct TKey {
   TRect rect;
   std::string caption;
 };
 
-void Fill(int x1, int y1, int x2, int y2) {
-  graph::SetFillStyle(graph::SolidFill, 0);
-  graph::Bar(x1, y1, x2, y2);
-}
-
 void ClearPanel() {
-  Fill(0, 0, 490, graph::GetMaxY());
+  FillArea(0, 0, 490, graph::GetMaxY());
 }
 
 void DrawRect(const TRect& r, std::string_view caption, bool pressed = false) {
-  Button(r.x1, r.y1, r.x2, r.y2, 6, caption, pressed);
+  Button(r, 6, caption, pressed);
 }
 
 // Texts and names are set in TriplexFont size 2; the buttons leave the small
@@ -66,7 +58,7 @@ void PanelText(int x, int y, int colour, std::string_view text) {
 
 void Prompt(std::string_view text) {
   mouse::HideMouse();
-  Fill(0, 0, 490, 90);
+  FillArea(0, 0, 490, 90);
   PanelText(5, 5, 6, text);
   mouse::ShowMouse();
 }
@@ -149,7 +141,7 @@ void DrawKey(unsigned char c, bool pressed) {
 
 void DrawKeyboard() {
   mouse::HideMouse();
-  Fill(0, 400, 490, graph::GetMaxY());
+  FillArea(0, 400, 490, graph::GetMaxY());
   mouse::ShowMouse();
   for (unsigned char c = 'A'; c <= 'Z'; ++c) DrawKey(c, false);
   for (unsigned char c : {kAUmlaut, kOUmlaut, kUUmlaut, kSpace, kEnter, kDelete}) DrawKey(c, false);

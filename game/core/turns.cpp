@@ -11,6 +11,7 @@
 #include "game/core/state.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "game/ui/menus.h"
 #include "platform/graph/graph.h"
 #include "platform/keyboard/keyboard.h"
@@ -47,10 +48,7 @@ void HumanClick() {
 
 void AdvanceTurn() {
   PassTurn();
-  mouse::HideMouse();
-  graph::SetFillStyle(graph::SolidFill, 0);
-  graph::Bar(495, 435, 585, 465);
-  mouse::ShowMouse();
+  FillArea(495, 435, 585, 465, 0, true);
   DrawPlayerButton();
   Button(500, 90, 580, 110, IsComputer(Game.CurrentPlayer) ? 0 : 6, "Hilfe");
 }
@@ -75,10 +73,10 @@ void RunTurns() {
 
 void HandleRightClick() {
   const int x = Work.MouseX, y = Work.MouseY;
-  if (x > 500 && x < 520 && y > 180 && y < 382) {
-    ExchangeRackTile((y - 150) / 30);
+  if (x > 500 && x < 520 && y > kRackTop && y < kRackBottom) {
+    ExchangeRackTile(RackSlotAt(y));
   } else if (x > 28 && x < 448 && y > 28 && y < 448) {
-    Button(500, 400, 580, 420, 6, "WEITER", true);
+    Button(kWeiterButton, 6, "WEITER", true);
     if (Work.LaidCount == 0) {
       Work.TurnDone = true;  // a pass
     } else {

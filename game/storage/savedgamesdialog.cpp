@@ -11,6 +11,7 @@
 #include "game/storage/savedgames.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "game/ui/sound.h"
 #include "game/ui/textfield.h"
 #include "platform/cp437/cp437.h"
@@ -35,13 +36,6 @@ bool SaveOffered() {
   return Work.LaidCount == 0;
 }
 
-void Fill(int x1, int y1, int x2, int y2, int colour) {
-  mouse::HideMouse();
-  graph::SetFillStyle(graph::SolidFill, colour);
-  graph::Bar(x1, y1, x2, y2);
-  mouse::ShowMouse();
-}
-
 void ClearPanel() {
   mouse::HideMouse();
   graph::ClearViewPort();
@@ -50,7 +44,7 @@ void ClearPanel() {
 
 // A prompt on the strip at the top of the panel.
 void Prompt(std::string_view text, int colour, int stripBottom) {
-  Fill(0, 0, kPanelRight, stripBottom, 0);
+  FillArea(0, 0, kPanelRight, stripBottom, 0, true);
   mouse::HideMouse();
   graph::SetTextStyle(graph::TriplexFont, graph::HorizDir, 1);
   graph::SetColor(colour);
@@ -293,12 +287,12 @@ void ConfirmDelete(const TSavedGame& game) {
 // The right-hand panel of the game in memory, outside the panel's viewport.
 void RedrawGamePanel() {
   graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::ClipOn);
-  Fill(494, 179, 640, 383, 0);
+  FillArea(494, 179, 640, 383, 0, true);
   for (int s = 1; s <= kRackSlots; ++s) {
     if (Game.RackFilled[s]) DrawRackTile(s);
   }
   DrawLevelLine(Settings.Level());
-  Button(500, 400, 580, 420, 6, "WEITER");
+  Button(kWeiterButton, 6, "WEITER");
   DrawPlayerButton();
   Button(500, 90, 580, 110, 6, "Hilfe");
   graph::SetViewPort(0, 0, kPanelRight, graph::GetMaxY(), graph::ClipOn);

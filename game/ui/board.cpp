@@ -7,6 +7,7 @@
 #include "game/core/state.h"
 #include "game/core/tileset.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "game/ui/sound.h"
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
@@ -23,11 +24,6 @@ bool OnBoardArray(int column, int row) {
 bool IsCommitted(int column, int row) {
   return column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize &&
          Game.Committed[column][row] != 0;
-}
-
-void Fill(int x1, int y1, int x2, int y2, int colour) {
-  graph::SetFillStyle(graph::SolidFill, colour);
-  graph::Bar(x1, y1, x2, y2);
 }
 
 void Text(int x, int y, int colour, std::string_view text) {
@@ -97,40 +93,36 @@ void DrawTileMarks(int column, int row, bool clicks) {
 // "CALCULAT" stands on the "WEITER" button while the tile is drawn.
 void ShowRefilledSlot(int slot) {
   mouse::HideMouse();
-  Button(500, 400, 580, 420, 4, "CALCULAT");
-  Fill(497, 144 + 30 * slot, 550, 172 + 30 * slot, 0);
+  Button(kWeiterButton, 4, "CALCULAT");
+  FillArea(RackRefillArea(slot));
   DrawRackTile(slot);
-  Button(500, 400, 580, 420, 6, "WEITER");
+  Button(kWeiterButton, 6, "WEITER");
   mouse::ShowMouse();
 }
 
 void ShowSearchTile(int column, int row, int slot, bool trial) {
   Button(28 * column + 2, 28 * row + 2, 28 * column + 26, 28 * row + 26, trial ? 7 : 6,
          std::string(1, OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare));
-  if (trial) {
-    Fill(499, 149 + 30 * slot, 549, 173 + 30 * slot, 0);
-  } else {
-    Fill(497, 147 + 30 * slot, 550, 175 + 30 * slot, 0);
-  }
+  FillArea(trial ? RackTrialArea(slot) : RackSlotArea(slot));
 }
 
 void DrawRackTile(int slot) {
   if (slot < 1 || slot > kRackSlots) return;
   const char letter = TileLetter(Game.Rack[slot]);
-  Button(500, 150 + 30 * slot, 520, 172 + 30 * slot, 6, std::string(1, letter));
+  Button(RackTile(slot), 6, std::string(1, letter));
   mouse::HideMouse();
-  Text(530, 145 + 30 * slot, 14, Decimal(LetterValue(letter)));
+  Text(kRackValueX, RackValueY(slot), 14, Decimal(LetterValue(letter)));
   mouse::ShowMouse();
 }
 
 void DrawLegend() {
   mouse::HideMouse();
-  Fill(0, 451, 453, 480, 0);
-  Fill(0, 0, 453, 28, 0);
-  Fill(28, 0, 48, 20, 3);
-  Fill(224, 0, 244, 20, 4);
-  Fill(28, 456, 48, 476, 5);
-  Fill(224, 456, 244, 476, 1);
+  FillArea(0, 451, 453, 480, 0);
+  FillArea(0, 0, 453, 28, 0);
+  FillArea(28, 0, 48, 20, 3);
+  FillArea(224, 0, 244, 20, 4);
+  FillArea(28, 456, 48, 476, 5);
+  FillArea(224, 456, 244, 476, 1);
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 4);
   Text(60, 10, 14, "doppelter Wortwert");
   Text(254, 10, 14, "dreifacher Wortwert");
@@ -149,7 +141,7 @@ void DrawLegend() {
 
 void DrawLevelLine(int level) {
   mouse::HideMouse();
-  Fill(520, 470, 640, 480, 0);
+  FillArea(520, 470, 640, 480, 0);
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 4);
   Text(510, 470, 14, "Niveau " + Decimal(level));
   mouse::ShowMouse();

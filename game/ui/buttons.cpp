@@ -111,6 +111,10 @@ void Button(int x1, int y1, int x2, int y2, int colour, std::string_view text, b
   DrawButton(x1, y1, x2, y2, colour, text, pressed, false, Work.DialogAnswer);
 }
 
+void Button(const TRect& r, int colour, std::string_view text, bool pressed) {
+  Button(r.x1, r.y1, r.x2, r.y2, colour, text, pressed);
+}
+
 void Message(std::string_view text, int colour) {
   DrawButton(0, 0, 0, 0, colour, text, false, true, Work.DialogAnswer);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/ui/layout.h"
+
 namespace lexikulo {
 
 // Draws a button with a face of colour + 8 and edges of `colour` (0 to 7).
@@ -22,6 +24,7 @@ void DrawButton(int x1, int y1, int x2, int y2, int colour, std::string_view tex
 // JA/NEIN question; the last two keep their answer in DialogAnswer.
 void Button(int x1, int y1, int x2, int y2, int colour, std::string_view text,
             bool pressed = false);
+void Button(const TRect& r, int colour, std::string_view text, bool pressed = false);
 void Message(std::string_view text, int colour = 4);
 bool Question(std::string_view text, int colour = 4);
 

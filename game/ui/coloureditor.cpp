@@ -8,6 +8,7 @@
 #include "game/storage/palettefile.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "game/ui/palette.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
@@ -26,11 +27,6 @@ void LoadEntry(int i) {
   graph::SetRGBPalette(i, c.R, c.G, c.B);
 }
 
-void Fill(int x1, int y1, int x2, int y2, int colour) {
-  graph::SetFillStyle(graph::SolidFill, colour);
-  graph::Bar(x1, y1, x2, y2);
-}
-
 void Frame(int x1, int y1, int x2, int y2, int colour) {
   graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
   graph::SetColor(colour);
@@ -39,7 +35,7 @@ void Frame(int x1, int y1, int x2, int y2, int colour) {
 
 void DrawSwatch(int i) {
   const int x = i < 8 ? 38 : 58, y = 38 + 20 * (i % 8);
-  Fill(x, y, x + 10, y + 10, i);
+  FillArea(x, y, x + 10, y + 10, i);
 }
 
 void DrawSelectionFrame(int s, int colour) {
@@ -57,7 +53,7 @@ void DrawKnob(int j, int v) {
 
 // Wipes the knob and mends the track's two sides behind it.
 void EraseKnob(int j, int v) {
-  Fill(95 + 50 * j, 41 + 3 * v, 122 + 50 * j, 50 + 3 * v, 0);
+  FillArea(95 + 50 * j, 41 + 3 * v, 122 + 50 * j, 50 + 3 * v, 0);
   graph::SetColor(14);
   graph::Line(106 + 50 * j, 38 + 3 * v, 106 + 50 * j, 53 + 3 * v);
   graph::Line(111 + 50 * j, 38 + 3 * v, 111 + 50 * j, 53 + 3 * v);
@@ -78,7 +74,7 @@ void DrawAltButton(bool pressed) {
 void OpenEditor(int selected) {
   DrawLegend();
   mouse::HideMouse();
-  Fill(28, 28, 252, 252, 0);
+  FillArea(28, 28, 252, 252, 0);
   Button(26, 452, 450, 480, 4, "linke Maus - Stellen / rechte Maus - Exit");
   Frame(30, 30, 250, 250, 14);
   for (int i = 0; i < 16; ++i) {

@@ -125,7 +125,7 @@ void RedrawRightPanel() {
   DrawSidePanel();
   Button(500, 130, 580, 150, 6, "Demo ");
   DrawPlayerButton();
-  Button(500, 400, 580, 420, 6, "WEITER");
+  Button(kWeiterButton, 6, "WEITER");
   for (int s = 1; s <= kRackSlots; ++s) {
     if (Game.RackFilled[s]) DrawRackTile(s);
   }

@@ -7,6 +7,7 @@
 // them; a left click acts, and the bottom bar then pushes the pointer up and
 // so closes itself.
 #include "game/ui/menus.h"
+#include "game/ui/layout.h"
 
 #include <array>
 #include <cstdint>
@@ -39,11 +40,6 @@ struct TBar {
   int y1, y2;
   std::array<std::string, kItems> texts;
 };
-
-void Fill(int x1, int y1, int x2, int y2, int colour) {
-  graph::SetFillStyle(graph::SolidFill, colour);
-  graph::Bar(x1, y1, x2, y2);
-}
 
 int ItemAt(int x) {
   int item = 0;
@@ -138,7 +134,7 @@ void BottomMenuAction(TBar& bar, int item) {
       OpenPanel(kPlayersPanel);
       bar.texts[0] = PlayersText();  // the item shows the new count when it is drawn again
       mouse::HideMouse();
-      Fill(500, 440, 580, 460, 0);
+      FillArea(500, 440, 580, 460, 0);
       DrawPlayerButton();
       mouse::ShowMouse();
       break;
@@ -204,7 +200,7 @@ void DrawKnob(int k) {
 
 void EraseKnob(int k) {
   const int o = KnobOffset(k), x = 50 * k;
-  Fill(x + 240, 417 - o, x + 265, 428 - o, kBackground);
+  FillArea(x + 240, 417 - o, x + 265, 428 - o, kBackground);
   graph::SetColor(14);
   graph::Line(x + 250, 417 - o, x + 250, 428 - o);
   graph::Line(x + 255, 417 - o, x + 255, 428 - o);
@@ -219,7 +215,7 @@ void WriteLevelNumber() {
 void DrawLevelDialog() {
   mouse::HideMouse();
   Button(26, 452, 450, 480, 4, "linke Maus - Stellen / rechte Maus - Exit");
-  Fill(252, 252, 448, 448, kBackground);
+  FillArea(252, 252, 448, 448, kBackground);
   graph::SetColor(14);
   graph::Rectangle(254, 254, 446, 446);
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 5);
@@ -262,7 +258,7 @@ int DragSlider(int k) {
     lastY = Work.MouseY;
     EraseKnob(k);
     SetSliderFromPointer(k);
-    Fill(400, 290, 440, 305, kBackground);
+    FillArea(400, 290, 440, 305, kBackground);
     WriteLevelNumber();
     DrawKnob(k);
     std::int16_t y = 0;
@@ -307,7 +303,7 @@ void TopMenu(int x) {
   const TBar bar = TopBar();
   int current = ItemAt(x);
   mouse::HideMouse();
-  Fill(0, 0, 450, 28, kBackground);
+  FillArea(0, 0, 450, 28, kBackground);
   DrawItems(bar, current);
   mouse::ShowMouse();
   // The top bar reads the pointer into its own position, not MouseX/MouseY.
@@ -323,8 +319,8 @@ void TopMenu(int x) {
   } while (my <= 28 && mx <= kBarRight);
   mouse::HideMouse();
   mouse::SetMouseWindow(0, 0, 640, 480);
-  Fill(0, 0, 455, 28, kBackground);
-  Fill(0, 448, 455, 480, kBackground);
+  FillArea(0, 0, 455, 28, kBackground);
+  FillArea(0, 448, 455, 480, kBackground);
   DrawLegend();
   mouse::ShowMouse();
 }
@@ -333,7 +329,7 @@ void BottomMenu(int x) {
   TBar bar = BottomBar();
   int current = ItemAt(x);
   mouse::HideMouse();
-  Fill(0, 448, 490, 480, 0);
+  FillArea(0, 448, 490, 480, 0);
   DrawItems(bar, current);
   mouse::ShowMouse();
   do {
@@ -347,7 +343,7 @@ void BottomMenu(int x) {
     if (inBar && press == 1) BottomMenuAction(bar, current);
   } while (Work.MouseY >= 448 && Work.MouseX <= kBarRight);
   mouse::HideMouse();
-  Fill(0, 448, 405, 480, 0);
+  FillArea(0, 448, 405, 480, 0);
   DrawLegend();
   mouse::ShowMouse();
 }
