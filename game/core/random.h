@@ -1,6 +1,7 @@
 // The game's one random generator: a 32-bit linear congruential generator
-// whose draws decide the tiles. Used by the tile draw and, as the game has
-// always done, by the square-by-square board redraw.
+// whose draws decide the tiles. Used by the tile draw, and by the board's
+// redraw square by square in random order, which seeds it from the clock
+// before every square: a redraw after a panel also stirs the next draws.
 #pragma once
 
 #include <cstdint>
