@@ -245,6 +245,12 @@ TEST_F(ComputerTest, ADemonstrationWithAnEmptyBagStartsANewGame) {
   EXPECT_EQ(Game.Scores[2], 40);
 }
 
+TEST(SearchControl, ResetAllStateClearsItsFlags) {
+  Abort = true;
+  ResetAllState();
+  EXPECT_FALSE(Abort);
+}
+
 // ---- The demonstration ----
 
 class DemonstrationTest : public ComputerTest {
