@@ -43,8 +43,8 @@ TBar* BarOf(int colour) {
   return nullptr;
 }
 
-}  // namespace
-
+// Sets a bar to `value` pixels (at most 200); a bar marked for redraw is
+// drawn afresh, frame included.
 void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
   if (bar == nullptr) return;
@@ -111,6 +111,8 @@ void DrawCandidateProgress(int n) {
     DrawBar(2, 203 * n / depth);
   }
 }
+
+}  // namespace
 
 // ---- The panel during the search ----
 

@@ -12,17 +12,6 @@
 
 namespace lexikulo {
 
-// The thinking bars by colour: 14 lines searched, 2 candidates, 1 move
-// value. DrawBar sets a bar to `value` pixels (at most 200); a bar marked
-// for redraw is drawn afresh, frame included, at its next DrawBar.
-void DrawBar(int colour, int value);
-void MarkBarForRedraw(int colour);
-void ResetBars();  // all three marked for redraw
-
-// The green bar of the candidates collected so far (the pattern search's
-// progress).
-void DrawCandidateProgress(int n);
-
 // The side panel at the start of every search: which buttons are live for
 // a computer player, a hint or a demonstration; without a mouse, the two
 // notices (and the search then runs as a demonstration move).
@@ -51,8 +40,12 @@ std::string FindSwapPath();
 // search then returns at once. Cleared at the start of every pass.
 extern bool Abort;
 
-// The control's hooks of the view seam: the bars, the panel during the
-// search, the interruption, the demonstration, the end of a move.
+// The control's hooks of the view seam: the three thinking bars by colour
+// (14 lines searched, 2 candidates, 1 move value; a bar is drawn at most
+// 200 pixels high, and afresh, frame included, once marked for redraw),
+// the candidates' progress on the green bar, the panel during the search,
+// the interruption, the demonstration's restart and exchanges, the panel
+// at the end of a move.
 void AddSearchControl(TView& view);
 
 }  // namespace lexikulo
