@@ -61,15 +61,16 @@ function(lexikulo_program name)
   endif()
 endfunction()
 
-# lexikulo_test(NAME SOURCES... [SHUFFLED] [LIBS libs...]) — a GoogleTest
-# executable registered with ctest; tests run in a fresh scratch directory
-# of their own. ctest runs each test in a process of its own; with SHUFFLED
-# and LEXIKULO_SHUFFLE the whole program also runs once as "shuffled.NAME",
-# its tests in an order of gtest's choosing (the seed is printed; run again
-# with GTEST_RANDOM_SEED=N), so that no test depends on another's leftovers.
+# lexikulo_test(NAME SOURCES... [SHUFFLED] [LIBS libs...] [TEST_PROPERTIES key value...])
+# — a GoogleTest executable registered with ctest, each test with the given
+# ctest properties; tests run in a fresh scratch directory of their own.
+# ctest runs each test in a process of its own; with SHUFFLED and
+# LEXIKULO_SHUFFLE the whole program also runs once as "shuffled.NAME", its
+# tests in an order of gtest's choosing (the seed is printed; run again with
+# GTEST_RANDOM_SEED=N), so that no test depends on another's leftovers.
 include(GoogleTest)
 function(lexikulo_test name)
-  cmake_parse_arguments(ARG "SHUFFLED" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHUFFLED" "" "LIBS;TEST_PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -78,7 +79,7 @@ function(lexikulo_test name)
                                            LEXIKULO_TEST_HOOKS ON)
   # The program's name prefixes its tests, so that names stay unique in ctest.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${ARG_TEST_PROPERTIES})
   if(ARG_SHUFFLED AND LEXIKULO_SHUFFLE)
     add_test(NAME shuffled.${name} COMMAND ${name} --gtest_shuffle
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
