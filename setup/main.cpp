@@ -9,11 +9,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/cmdline/cmdline.h"
 #include "platform/dos/dos.h"
 #include "platform/tv/screen.h"
 #include "setup/setup_app.h"
 
 namespace {
+
+constexpr cmdline::TProgramHelp kHelp = {
+    "setup",
+    "Aufruf: setup\n"
+    "        setup --help | --version\n",
+    "Installiert das Spiel von seinen Disketten: liest SETUP.INF neben dem Programm,\n"
+    "fragt nach dem Zielverzeichnis, prüft den freien Platz, kopiert und entpackt\n"
+    "die Dateien Diskette für Diskette, bearbeitet INI- und Textdateien und schreibt\n"
+    "SETUP.LOG. Läuft in Fenstern im Terminal.\n"
+    "\n"
+    "Umgebung: DOS_DRIVES ordnet Laufwerke Verzeichnissen zu, etwa\n"
+    "DOS_DRIVES=\"A=/pfad/disk1;B=/pfad/disk2\"; SETUP_SCREEN=headless mit\n"
+    "SETUP_INPUT=DATEI läuft ohne Terminal, die Tasten aus dem Skript (für Tests).\n"};
 
 std::unique_ptr<tv::TBackend> OpenScreen() {
   const char* screen = std::getenv("SETUP_SCREEN");
@@ -60,6 +74,7 @@ int SetupMain() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto done = cmdline::AnswerHelpOrVersion(argc, argv, kHelp)) return *done;
   return dos::RunMain(SetupMain);
 }

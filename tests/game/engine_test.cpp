@@ -113,8 +113,13 @@ TEST_F(EngineTest, RefusesWhatItCannotPlay) {
       {"move short.dat", 1, "holds 100 bytes"},
       {"move unsound.dat", 1, "no sound game"},
       {"move missing.dat", 1, "cannot read"},
-      {"move new.dat --depth 0", 2, "usage"},
-      {"move new.dat --complexity 16", 2, "usage"},
+      // A value out of its range names the range.
+      {"move new.dat --depth 0", 2, "--depth takes a number from 1 to 200, not 0\n"},
+      {"move new.dat --complexity 16", 2, "--complexity takes a number from 0 to 15, not 16\n"},
+      {"selfplay --games 1 --seed 4294967296", 2,
+       "--seed takes a number from 0 to 4294967295, not 4294967296\n"},
+      {"selfplay --games 1x", 2, "--games takes a number from 1 to 1000000, not 1x\n"},
+      {"selfplay --games", 2, "--games takes a number from 1 to 1000000\n"},
       {"selfplay", 2, "usage"},
       {"jump", 2, "usage"},
   };

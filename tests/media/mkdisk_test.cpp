@@ -259,6 +259,10 @@ TEST_F(MkdiskTest, WrongCommandLinesEndWithTwo) {
     EXPECT_EQ(RunArgs(args), 2);
     EXPECT_NE(Errors().find("usage: lexikulo-mkdisk"), std::string::npos);
   }
+  EXPECT_EQ(RunArgs(inf + " files out --disk-size 0"), 2);
+  EXPECT_NE(Errors().find("--disk-size takes a number from 1 to 9223372036854775807, not 0\n"),
+            std::string::npos)
+      << Errors();
 }
 
 }  // namespace

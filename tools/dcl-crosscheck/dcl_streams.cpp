@@ -12,11 +12,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/cmdline/cmdline.h"
 #include "platform/dcl/dcl.h"
 #include "tools/dcl-samples/samples.h"
 #include "tools/dcl-samples/sha256.h"
 
 namespace {
+
+constexpr cmdline::TProgramHelp kHelp = {
+    "dcl-streams",
+    "usage: dcl-streams write DIR\n"
+    "       dcl-streams explode <IN >OUT\n",
+    "  write     writes the compressor's fixed inputs and our streams of them into\n"
+    "            DIR and prints \"SHA256 SAMPLE SETTING\" for each stream\n"
+    "  explode   expands standard input to standard output; the exit status is\n"
+    "            the decoder's result\n"};
 
 bool Save(const std::filesystem::path& file, const dclsamples::Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -55,8 +65,8 @@ int ExplodeStdin() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto done = cmdline::AnswerHelpOrVersion(argc, argv, kHelp)) return *done;
   if (argc == 3 && std::strcmp(argv[1], "write") == 0) return WriteStreams(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "explode") == 0) return ExplodeStdin();
-  std::fprintf(stderr, "usage: dcl-streams write DIR | dcl-streams explode <in >out\n");
-  return 2;
+  return cmdline::UsageError(kHelp);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/clock/clock.h"
+#include "platform/cmdline/cmdline.h"
 #include "platform/console/console.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
@@ -17,6 +18,14 @@
 #include "platform/speaker/speaker.h"
 
 namespace {
+
+constexpr cmdline::TProgramHelp kHelp = {
+    "lexikulo-layers",
+    "usage: lexikulo-layers\n"
+    "       lexikulo-layers --help | --version\n",
+    "Shows the platform layers the game stands on at work: graphics, a fading\n"
+    "colour, the pointer and a beep on a left click. A right click or Esc ends it.\n"
+    "LEXIKULO_VIDEO=headless runs it on the headless machine.\n"};
 
 constexpr int kFadingColour = graph::Green;
 constexpr unsigned char kEsc = 27;
@@ -109,6 +118,7 @@ int LayersMain() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto done = cmdline::AnswerHelpOrVersion(argc, argv, kHelp)) return *done;
   return dos::RunMain(LayersMain);
 }

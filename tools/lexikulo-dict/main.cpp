@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/dictionary/dictionary.h"
+#include "platform/cmdline/cmdline.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "tools/lexikulo-dict/dict_writer.h"
@@ -33,14 +34,28 @@ namespace {
 
 namespace words = lexikulo::words;
 
+constexpr cmdline::TProgramHelp kHelp = {
+    "lexikulo-dict",
+    "usage: lexikulo-dict build [WORDLIST ...] -o FILE\n"
+    "       lexikulo-dict build --german LEXICONS [-o FILE] [--explain WORD ...]\n"
+    "             [--exceptions FILE] [--changes FILE] [--wngerman LIST]\n"
+    "             [--hunspell DIC] [--dict-de-en FILE] [--places MO ...]\n"
+    "       lexikulo-dict list FILE\n"
+    "       lexikulo-dict lookup FILE WORD ...\n",
+    "Builds, lists and queries the dictionary file of the game, lexikulo.bit.\n"
+    "\n"
+    "  build WORDLIST   takes every word of UTF-8 lists, one word a line, that the\n"
+    "                   game can hold\n"
+    "  build --german   the German dictionary from the packages' word sources and\n"
+    "                   the npm lexicons in LEXICONS; --explain WORD says why a word\n"
+    "                   is in or out\n"
+    "  list             prints every word of FILE, in file order\n"
+    "  lookup           prints \"WORD 1\" for each WORD that FILE holds, else \"WORD 0\"\n"
+    "\n"
+    "list and lookup read the file with the game's own reader. See lexikulo-dict(1).\n"};
+
 int Usage() {
-  std::cerr << "usage: lexikulo-dict build [WORDLIST ...] -o FILE\n"
-               "       lexikulo-dict build --german LEXICONS [-o FILE] [--explain WORD ...]\n"
-               "             [--exceptions FILE] [--changes FILE] [--wngerman LIST]\n"
-               "             [--hunspell DIC] [--dict-de-en FILE] [--places MO ...]\n"
-               "       lexikulo-dict list FILE\n"
-               "       lexikulo-dict lookup FILE WORD ...\n";
-  return 2;
+  return cmdline::UsageError(kHelp);
 }
 
 // The new file replaces an old one only once it is written whole.
@@ -270,6 +285,7 @@ int Lookup(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto done = cmdline::AnswerHelpOrVersion(argc, argv, kHelp)) return *done;
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);

@@ -18,10 +18,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/random.h"
 #include "game/core/state.h"
+#include "platform/cmdline/cmdline.h"
 #include "platform/dos/dos.h"
 #include "tools/lexikulo-engine/engine.h"
 
@@ -29,12 +31,28 @@ namespace {
 
 using lexikulo::engine::TLevel;
 
+constexpr cmdline::TProgramHelp kHelp = {
+    "lexikulo-engine",
+    "usage: lexikulo-engine move STATE.dat [--complexity C] [--depth D] [--seed N]"
+    " [--out OUT.dat]\n"
+    "       lexikulo-engine selfplay --games N [--complexity C] [--depth D]"
+    " [--seed N] [--moves]\n",
+    "The game's computer player with no screen, with lexikulo.bit and lexikulo.neu\n"
+    "of the current directory.\n"
+    "\n"
+    "  move            one move for the player to move in the saved game STATE.dat\n"
+    "  selfplay        N games of two computer players, game i from seed N + i - 1\n"
+    "  --complexity C  the player's complexity, 0 to 15 (default 5)\n"
+    "  --depth D       the search depth, 1 to 200 (default 100)\n"
+    "  --seed N        the seed of the tile draw, 0 to 4294967295 (default: the clock)\n"
+    "  --games N       the number of games, 1 to 1000000\n"
+    "  --out OUT.dat   writes the game after the move\n"
+    "  --moves         a line for every move of selfplay\n"
+    "\n"
+    "See lexikulo-engine(6).\n"};
+
 int Usage() {
-  std::cerr << "usage: lexikulo-engine move STATE.dat [--complexity C] [--depth D] [--seed N]"
-               " [--out OUT.dat]\n"
-               "       lexikulo-engine selfplay --games N [--complexity C] [--depth D]"
-               " [--seed N] [--moves]\n";
-  return 2;
+  return cmdline::UsageError(kHelp);
 }
 
 struct TOptions {
@@ -46,35 +64,29 @@ struct TOptions {
   std::vector<std::string> Files;
 };
 
-std::optional<long> Number(const std::string& text, long min, long max) {
-  std::size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (used != text.size() || value < min || value > max) return std::nullopt;
-  return value;
-}
-
 // False (after a message) for an unknown option or a value out of range.
 bool ParseOptions(int argc, char** argv, TOptions& options) {
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto value = [&](long min, long max) -> std::optional<long> {
-      if (i + 1 >= argc) return std::nullopt;
-      return Number(argv[++i], min, max);
+    // The option's number, or false after a message that names its range.
+    auto number = [&](std::int64_t min, std::int64_t max, auto& target) {
+      const std::string text = i + 1 < argc ? argv[++i] : "";
+      const auto v = cmdline::Number(text, min, max);
+      if (v) {
+        target = static_cast<std::remove_reference_t<decltype(target)>>(*v);
+      } else {
+        std::cerr << "lexikulo-engine: " << cmdline::RangeError(arg, text, min, max) << "\n";
+      }
+      return v.has_value();
     };
-    std::optional<long> v;
-    if (arg == "--complexity" && (v = value(0, 15))) {
-      options.Level.Complexity = static_cast<int>(*v);
-    } else if (arg == "--depth" && (v = value(1, 200))) {
-      options.Level.SearchDepth = static_cast<int>(*v);
-    } else if (arg == "--seed" && (v = value(0, 0xFFFFFFFFL))) {
-      options.Seed = static_cast<std::uint32_t>(*v);
-    } else if (arg == "--games" && (v = value(1, 1000000))) {
-      options.Games = static_cast<int>(*v);
+    if (arg == "--complexity") {
+      if (!number(0, 15, options.Level.Complexity)) return false;
+    } else if (arg == "--depth") {
+      if (!number(1, 200, options.Level.SearchDepth)) return false;
+    } else if (arg == "--seed") {
+      if (!number(0, 0xFFFFFFFF, options.Seed)) return false;
+    } else if (arg == "--games") {
+      if (!number(1, 1000000, options.Games)) return false;
     } else if (arg == "--out" && i + 1 < argc) {
       options.Out = argv[++i];
     } else if (arg == "--moves") {
@@ -170,5 +182,6 @@ int Run(int argc, char** argv) {
 // The game's code ends the program through the DOS layer (an I/O error
 // reports "Runtime error N" and exits with N).
 int main(int argc, char** argv) {
+  if (auto done = cmdline::AnswerHelpOrVersion(argc, argv, kHelp)) return *done;
   return dos::RunMain([&] { return Run(argc, argv); });
 }

@@ -11,24 +11,33 @@
 // A diskette holds BYTES in 512-byte sectors (default: a 1.44 MB diskette).
 // Exit code 0, 1 when it refuses (a file missing, a diskette too full, a
 // faulty FILES line), 2 for a wrong command line.
-#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/cmdline/cmdline.h"
 #include "tools/lexikulo-mkdisk/media.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int Usage() {
-  std::cerr << "usage: lexikulo-mkdisk SETUP.INF FILES_DIR OUT_DIR [--disk-size BYTES] "
-               "[--setup PROGRAM]\n";
-  return 2;
-}
+constexpr cmdline::TProgramHelp kHelp = {
+    "lexikulo-mkdisk",
+    "usage: lexikulo-mkdisk SETUP.INF FILES_DIR OUT_DIR [--disk-size BYTES] "
+    "[--setup PROGRAM]\n",
+    "Writes the installation diskettes OUT_DIR/disk1, disk2, ... of the files that\n"
+    "SETUP.INF lists, taken from FILES_DIR, compressed where that makes them smaller.\n"
+    "\n"
+    "  --disk-size BYTES  what a diskette holds in its files (default 1457664, a\n"
+    "                     1.44 MB diskette)\n"
+    "  --setup PROGRAM    the installer for the first diskette (default: the setup\n"
+    "                     beside this tool)\n"};
+
+constexpr std::int64_t kLargestDisk = std::numeric_limits<std::int64_t>::max();
 
 fs::path SetupBesideThisTool() {
   std::error_code error;
@@ -36,17 +45,18 @@ fs::path SetupBesideThisTool() {
   return error ? fs::path("setup") : self.parent_path() / "setup";
 }
 
-bool ParseSize(const std::string& text, std::uint64_t& size) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-  return error == std::errc() && end == text.data() + text.size() && size > 0;
-}
-
 bool ParseArguments(const std::vector<std::string>& args, mkdisk::TOptions& options) {
   std::vector<std::string> positional;
   options.Setup = SetupBesideThisTool();
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--disk-size" && i + 1 < args.size()) {
-      if (!ParseSize(args[++i], options.DiskSize)) return false;
+      const auto size = cmdline::Number(args[++i], 1, kLargestDisk);
+      if (!size) {
+        std::cerr << "lexikulo-mkdisk: "
+                  << cmdline::RangeError("--disk-size", args[i], 1, kLargestDisk) << "\n";
+        return false;
+      }
+      options.DiskSize = static_cast<std::uint64_t>(*size);
     } else if (args[i] == "--setup" && i + 1 < args.size()) {
       options.Setup = args[++i];
     } else if (args[i].rfind("--", 0) == 0) {
@@ -65,8 +75,11 @@ bool ParseArguments(const std::vector<std::string>& args, mkdisk::TOptions& opti
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto done = cmdline::AnswerHelpOrVersion(argc, argv, kHelp)) return *done;
   mkdisk::TOptions options;
-  if (!ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options)) return Usage();
+  if (!ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options)) {
+    return cmdline::UsageError(kHelp);
+  }
   try {
     mkdisk::MakeMedia(options, std::cout);
   } catch (const std::exception& e) {
