@@ -26,8 +26,9 @@ constexpr cmdline::TProgramHelp kHelp = {
     "SETUP.LOG. Läuft in Fenstern im Terminal.\n"
     "\n"
     "Umgebung: DOS_DRIVES ordnet Laufwerke Verzeichnissen zu, etwa\n"
-    "DOS_DRIVES=\"A=/pfad/disk1;B=/pfad/disk2\"; SETUP_SCREEN=headless mit\n"
-    "SETUP_INPUT=DATEI läuft ohne Terminal, die Tasten aus dem Skript (für Tests).\n"};
+    "DOS_DRIVES=\"A=/pfad/disk1;B=/pfad/disk2\" (ohne sie ist das Verzeichnis des\n"
+    "Programms Laufwerk A:); SETUP_SCREEN=headless mit SETUP_INPUT=DATEI läuft ohne\n"
+    "Terminal, die Tasten aus dem Skript (für Tests).\n"};
 
 std::unique_ptr<tv::TBackend> OpenScreen() {
   const char* screen = std::getenv("SETUP_SCREEN");
