@@ -1,15 +1,15 @@
 // lexikulo-engine: the game's computer player on the command line, with no
 // screen, no sound and no waits.
 //
-//   lexikulo-engine move STATE.dat [--complexity C] [--depth D] [--seed N] [--out OUT.dat]
+//   lexikulo-engine move STATE.dat [--complexity C] [--depth D] [--seed S] [--out OUT.dat]
 //       One computer move for the player whose turn it is in the 26514-byte
 //       game image, with lexikulo.bit and lexikulo.neu of the current
 //       directory. Prints "move SCORE WORD[,WORD...] X,Y,L[ X,Y,L...]",
 //       "exchange SLOT" or "pass". --out writes the game after the turn
 //       (the next player to move); --seed fixes the generator that refills
 //       and exchanges draw from.
-//   lexikulo-engine selfplay --games N [--complexity C] [--depth D] [--seed N] [--moves]
-//       N games of two computer players (game i from seed N + i - 1); a
+//   lexikulo-engine selfplay --games N [--complexity C] [--depth D] [--seed S] [--moves]
+//       N games of two computer players (game i from seed S + i - 1); a
 //       line per game, with --moves a line per turn, and a summary of the
 //       points and milliseconds per move.
 #include <algorithm>
@@ -33,18 +33,18 @@ using lexikulo::engine::TLevel;
 
 constexpr cmdline::TProgramHelp kHelp = {
     "lexikulo-engine",
-    "usage: lexikulo-engine move STATE.dat [--complexity C] [--depth D] [--seed N]"
+    "usage: lexikulo-engine move STATE.dat [--complexity C] [--depth D] [--seed S]"
     " [--out OUT.dat]\n"
     "       lexikulo-engine selfplay --games N [--complexity C] [--depth D]"
-    " [--seed N] [--moves]\n",
+    " [--seed S] [--moves]\n",
     "The game's computer player with no screen, with lexikulo.bit and lexikulo.neu\n"
     "of the current directory.\n"
     "\n"
     "  move            one move for the player to move in the saved game STATE.dat\n"
-    "  selfplay        N games of two computer players, game i from seed N + i - 1\n"
+    "  selfplay        N games of two computer players, game i from seed S + i - 1\n"
     "  --complexity C  the player's complexity, 0 to 15 (default 5)\n"
     "  --depth D       the search depth, 1 to 200 (default 100)\n"
-    "  --seed N        the seed of the tile draw, 0 to 4294967295 (default: the clock)\n"
+    "  --seed S        the seed of the tile draw, 0 to 4294967295 (default: the clock)\n"
     "  --games N       the number of games, 1 to 1000000\n"
     "  --out OUT.dat   writes the game after the move\n"
     "  --moves         a line for every move of selfplay\n"
