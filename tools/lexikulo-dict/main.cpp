@@ -36,7 +36,7 @@ namespace words = lexikulo::words;
 
 constexpr cmdline::TProgramHelp kHelp = {
     "lexikulo-dict",
-    "usage: lexikulo-dict build [WORDLIST ...] -o FILE\n"
+    "usage: lexikulo-dict build WORDLIST ... -o FILE\n"
     "       lexikulo-dict build --german LEXICONS [-o FILE] [--explain WORD ...]\n"
     "             [--exceptions FILE] [--changes FILE] [--wngerman LIST]\n"
     "             [--hunspell DIC] [--dict-de-en FILE] [--places MO ...]\n"
