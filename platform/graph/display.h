@@ -25,8 +25,10 @@ const std::uint8_t* VisiblePixels();
 std::array<std::uint32_t, 16> VisibleColours();
 
 // Changes whenever the shown picture may have changed (pixels of the visible
-// page, the visible page itself, the palette, the mode), so that a backend
-// presents only when there is something new.
+// page, the visible page itself, the palette, the mode) and whenever the
+// program drew on the hidden page, so that a backend presents only when
+// there may be something new and can tell a program at work from one that
+// waits for input.
 std::uint64_t Generation();
 
 // The backend calls this right after a frame has been shown. Colour

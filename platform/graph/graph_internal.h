@@ -72,7 +72,7 @@ TClip DrawClip();
 // The whole screen; empty in text mode.
 TClip ScreenClip();
 
-// Marks the shown picture as changed when the active page is the visible one.
+// Notes that the program drew (on either page).
 void NoteDrawn();
 
 // Back to the mode's power-on palette and colour registers.

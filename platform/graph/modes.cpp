@@ -85,8 +85,7 @@ TClip DrawClip() {
 }
 
 void NoteDrawn() {
-  TGraphState& s = State();
-  if (s.active_page == s.visual_page) ++s.generation;
+  ++State().generation;
 }
 
 }  // namespace internal

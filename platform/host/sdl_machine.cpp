@@ -1,23 +1,20 @@
-// The SDL machine: a resizable window for the graphics modes, the picture
-// scaled by whole multiples where the window allows it, nearest-neighbour
-// and letterboxed in the 4:3 shape of a monitor (also for the 640 x 350
-// mode), Alt+Enter for full screen; the pointer drawn by us with the
-// system's pointer hidden; the speaker on SDL audio; in text mode the
-// terminal as the keyboard.
+// The SDL machine: a window for the graphics modes (sdl_window.h), Alt+Enter
+// for full screen; the pointer drawn by us with the system's pointer hidden;
+// the speaker on SDL audio; in text mode the terminal as the keyboard.
 //
 // The programs poll in busy loops. A waiting poll that finds nothing new
-// since the previous one (no drawing, no wait in between) sleeps until an
-// event comes or 10 ms pass, so that waiting for a click costs almost no
-// processor time; polls in the middle of work never sleep and take in events
-// only every 2 ms. Frames are presented at most 60 times a second and only
-// when the picture or the pointer changed.
+// since the previous one (no drawing on either page, no wait, no tone, no
+// input taken in between) blocks on the window's events until one comes or
+// the next frame or the speaker's queue is due, so that waiting for a click
+// costs almost no processor time and answers at once; polls in the middle of
+// work never block and take in events only every 2 ms. Frames are presented
+// at most 60 times a second and only when the picture or the pointer
+// changed. The waits of an effect keep their sum: see WaitStart.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 #include <thread>
 
 #include "platform/cp437/cp437.h"
@@ -26,6 +23,7 @@
 #include "platform/host/machine.h"
 #include "platform/host/screen.h"
 #include "platform/host/sdl_audio.h"
+#include "platform/host/sdl_window.h"
 #include "platform/host/terminal.h"
 
 namespace host::internal {
@@ -34,9 +32,14 @@ namespace {
 namespace display = graph::display;
 
 constexpr std::uint64_t kFrameUs = 1'000'000 / 60;
-constexpr std::uint64_t kIdleWaitUs = 10'000;
+// How late a wait may start after the previous one and still count from its
+// end (see WaitStart): room for a slow frame or two.
+constexpr std::uint64_t kCatchUpUs = 50'000;
+// A resting program is woken by its input; this bound only keeps one that
+// waits for time to pass without a wait of its own from standing still.
+constexpr std::uint64_t kRestWaitUs = 1'000'000;
+constexpr std::uint64_t kSoundFeedUs = 10'000;  // the speaker's queue is fed this often
 constexpr std::uint64_t kPumpIntervalUs = 2'000;
-constexpr int kBaseWidth = 640, kBaseHeight = 480;  // the monitor's picture at 1x
 
 class TSdlMachine;
 TSdlMachine* g_live = nullptr;  // for the exit procedure, which may outlive a machine
@@ -108,7 +111,7 @@ class TSdlMachine final : public TMachine {
 
   // Everything SDL holds; the exit procedure of every program that opened it.
   void CloseAll() {
-    CloseWindow();
+    window_.Close();
     sound_.Close();
     SDL_Quit();  // harmless when nothing was started
   }
@@ -119,14 +122,14 @@ class TSdlMachine final : public TMachine {
       if (now - last_service_ >= kPumpIntervalUs) Service(now);
       return;
     }
-    bool spinning = activity_ == idle_activity_ && (!window_ || Generation() == idle_generation_);
-    if (spinning) {
-      WaitForInput(now + kIdleWaitUs);
+    if (Resting()) {
+      in_step_ = false;  // waiting for input is no step of an effect
+      WaitForInput(now + RestWait());
     } else {
+      rest_streak_ = 0;
       Service(now);
     }
-    idle_activity_ = activity_;
-    idle_generation_ = Generation();
+    rest_ = Signature();
   }
 
   void Pump() override { Service(Now()); }
@@ -134,51 +137,66 @@ class TSdlMachine final : public TMachine {
   std::uint16_t WaitForKeystroke() override {
     for (;;) {
       if (std::uint16_t key = Keys().Pop()) return key;
-      if (!window_ && terminal_.Ended()) Fail(3, "the keyboard input has ended");
-      WaitForInput(Now() + kIdleWaitUs);
+      if (!window_.IsOpen() && terminal_.Ended()) Fail(3, "the keyboard input has ended");
+      WaitForInput(Now() + kRestWaitUs);
     }
   }
 
   // Even Delay(0) services, so that drawing between short waits is shown.
   void Delay(unsigned ms) override {
     ++activity_;
-    std::uint64_t deadline = Now() + std::uint64_t{ms} * 1000;
+    std::uint64_t deadline = WaitStart(Now()) + std::uint64_t{ms} * 1000;
     do {
       WaitForInput(deadline);
     } while (Now() < deadline);
+    EndWait(deadline);
   }
 
   std::uint64_t Milliseconds() override { return Now() / 1000; }
 
-  void Tone(unsigned hz) override { sound_.SetTone(hz, Now()); }
+  void Tone(unsigned hz) override {
+    ++activity_;
+    sound_.SetTone(hz, Now());
+  }
 
   bool EnterGraphics(int width, int height) override {
-    if (!window_ && !OpenWindow()) return false;
+    if (!window_.IsOpen()) {
+      if (!window_.Open(WindowSettingsFile(ProgramName()))) return false;
+      next_present_ = Now();
+      dos::AddExitProc([] {
+        if (g_live != nullptr) g_live->CloseAll();
+      });
+    }
     mode_width_ = width;
     mode_height_ = height;
     dirty_ = true;
     return true;
   }
 
-  void LeaveGraphics() override { CloseWindow(); }
+  void LeaveGraphics() override { window_.Close(); }
 
+  // The next step of a fade comes a frame's time after the previous one, on
+  // the program's time as its waits keep it; the step is shown then even
+  // when no frame was due yet, so that every step is seen, unless the
+  // machine is behind that time by a frame already.
   void WaitFrame() override {
     ++activity_;
-    if (!window_) return display::FramePresented();
-    while (Now() < next_present_) WaitForInput(next_present_);
-    Present(Now());
+    if (!window_.IsOpen()) return display::FramePresented();
+    std::uint64_t deadline = WaitStart(Now()) + kFrameUs;
+    do {
+      WaitForInput(deadline);
+    } while (Now() < deadline);
+    if (Dirty() && Now() - deadline < kFrameUs) Present(Now());
+    EndWait(deadline);
   }
 
   void WarpPointer(int x, int y) override {
-    if (!window_ || SDL_GetMouseFocus() != window_ || mode_width_ <= 0) return;
-    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_GetWindowSize(window_, &win_w, &win_h);
-    if (out_w <= 0 || out_h <= 0) return;
-    SDL_Rect dst = PictureRect(out_w, out_h);
-    int px = dst.x + (x * dst.w + dst.w / 2) / mode_width_;
-    int py = dst.y + (y * dst.h + dst.h / 2) / mode_height_;
-    SDL_WarpMouseInWindow(window_, px * win_w / out_w, py * win_h / out_h);
+    int win_x = 0, win_y = 0;
+    if (!window_.HasPointer() ||
+        !window_.FromModePixel(x, y, mode_width_, mode_height_, win_x, win_y)) {
+      return;
+    }
+    SDL_WarpMouseInWindow(SDL_GetMouseFocus(), win_x, win_y);
     // Motion from before the move must not take the pointer back.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -195,86 +213,41 @@ class TSdlMachine final : public TMachine {
     return display::GraphicsActive() ? display::Generation() : 0;
   }
 
-  // ---- Window ----
+  // ---- Waiting ----
 
-  bool OpenWindow() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Complain("no window");
-    video_up_ = true;
-    if (InvisibleDriver()) {
-      SDL_SetError("there is no display");
-      Complain("no window");
-      CloseWindow();
-      return false;
-    }
-    int scale = 1;
-    SDL_Rect usable{};
-    // Room for the window's frame too.
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kBaseWidth + 16 &&
-        usable.h >= 2 * kBaseHeight + 48) {
-      scale = 2;
-    }
-    window_ =
-        SDL_CreateWindow(ProgramName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-      Complain("no window");
-      CloseWindow();
-      return false;
-    }
-    SDL_SetWindowMinimumSize(window_, kBaseWidth / 2, kBaseHeight / 2);
-    SDL_ShowCursor(SDL_DISABLE);
-    next_present_ = Now();
-    dos::AddExitProc([] {
-      if (g_live != nullptr) g_live->CloseAll();
-    });
-    return true;
+  // Where a wait starts counting. One that follows the end of the previous
+  // wait soon (a step of an effect) counts from that end, so that the time
+  // spent presenting and drawing between the steps does not add up over the
+  // effect; a wait while a tone sounds gives the tone its full length.
+  std::uint64_t WaitStart(std::uint64_t now) const {
+    bool follows = in_step_ && now - waited_until_ < kCatchUpUs;
+    return follows && !sound_.Sounding() ? waited_until_ : now;
+  }
+  void EndWait(std::uint64_t deadline) {
+    waited_until_ = deadline;
+    in_step_ = true;
   }
 
-  // With no display SDL falls back on drivers that show nothing; a window
-  // nobody sees is no window, unless SDL_VIDEODRIVER asked for exactly that.
-  static bool InvisibleDriver() {
-    std::string_view driver = SDL_GetCurrentVideoDriver();
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    return (driver == "offscreen" || driver == "dummy") && (wanted == nullptr || driver != wanted);
+  // What changes whenever the program does anything but wait for input:
+  // its waits and tones, its drawing (on either page), the pointer, and the
+  // input that a poll in the middle of work took in.
+  struct TSignature {
+    std::uint64_t activity = 0, generation = 0, pointer = 0, inputs = 0;
+    bool operator==(const TSignature&) const = default;
+  };
+  TSignature Signature() const {
+    return {activity_, Generation(), PointerModel().version, inputs_};
   }
-
-  void CloseWindow() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    texture_width_ = texture_height_ = 0;
-    if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    video_up_ = false;
-  }
-
-  bool Complain(const char* what) {
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName().c_str(), what, SDL_GetError());
-    return false;
-  }
-
-  void ToggleFullScreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty_ = true;
-  }
-
-  // The picture's place in the renderer's output: the largest whole multiple
-  // of the monitor's 640 x 480 that fits, or the largest 4:3 rectangle when
-  // not even one fits; centred, the rest black.
-  static SDL_Rect PictureRect(int out_w, int out_h) {
-    int k = std::min(out_w / kBaseWidth, out_h / kBaseHeight);
-    int w = k * kBaseWidth, h = k * kBaseHeight;
-    if (k == 0) {
-      w = std::min(out_w, out_h * 4 / 3);
-      h = w * 3 / 4;
-    }
-    return {(out_w - w) / 2, (out_h - h) / 2, std::max(w, 1), std::max(h, 1)};
+  // A waiting poll that follows another with nothing in between: the program
+  // spins until input comes, and the machine may block until it does.
+  bool Resting() const { return Signature() == rest_; }
+  // The first resting poll blocks 1 ms at most, each further one in a row
+  // twice as long, up to kRestWaitUs: a loop that goes on without a visible
+  // step (a colour set to what it was) loses next to no time, while a
+  // program that waits for a click soon blocks until it comes.
+  std::uint64_t RestWait() {
+    std::uint64_t wait = std::uint64_t{1000} << std::min(rest_streak_++, 10);
+    return std::min(wait, kRestWaitUs);
   }
 
   // ---- Frames ----
@@ -287,70 +260,42 @@ class TSdlMachine final : public TMachine {
     int width = 0, height = 0;
     std::uint64_t generation = Generation();
     std::vector<std::uint8_t> pixels = ComposeIndices(true, width, height);
-    if (pixels.empty() || !UpdateTexture(pixels, width, height)) return;
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_Rect dst = PictureRect(out_w, out_h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    if (pixels.empty()) return;
+    window_.Present(pixels, width, height, display::VisibleColours());
     shown_generation_ = generation;
     shown_pointer_ = PointerModel().version;
     dirty_ = false;
-    next_present_ = now + kFrameUs;
+    // A slow display gets fewer frames: presenting takes at most half the time.
+    next_present_ = now + std::max(kFrameUs, 2 * (Now() - now));
     display::FramePresented();
   }
 
-  bool UpdateTexture(const std::vector<std::uint8_t>& pixels, int width, int height) {
-    if (texture_ == nullptr || texture_width_ != width || texture_height_ != height) {
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   width, height);
-      texture_width_ = width;
-      texture_height_ = height;
-      if (texture_ == nullptr) return Complain("no texture");
-    }
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return false;
-    std::array<std::uint32_t, 16> colours = display::VisibleColours();
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) +
-                                                   static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * width;
-      for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | colours[source[x] & 0x0F];
-    }
-    SDL_UnlockTexture(texture_);
-    return true;
-  }
-
-  // ---- Events and waiting ----
+  // ---- Events ----
 
   // Takes in the input, feeds the speaker and presents when a frame is due.
   void Service(std::uint64_t now) {
     last_service_ = now;
-    if (window_) {
+    if (window_.IsOpen()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) Handle(event);
     } else {
       ReadTerminal(0);
     }
     sound_.Advance(now);
-    if (window_ && Dirty() && now >= next_present_) Present(now);
+    if (window_.IsOpen() && Dirty() && now >= next_present_) Present(now);
   }
 
-  // Sleeps until input comes or `until`, whichever is first, but no longer
+  // Blocks until input comes or `until`, whichever is first, but no longer
   // than the next due frame or the speaker allow; then services.
   void WaitForInput(std::uint64_t until) {
     std::uint64_t now = Now();
-    if (window_ && Dirty()) until = std::min(until, std::max(next_present_, now));
-    if (sound_.Busy()) until = std::min(until, now + kIdleWaitUs);
+    if (window_.IsOpen() && Dirty()) until = std::min(until, std::max(next_present_, now));
+    if (sound_.Busy()) until = std::min(until, now + kSoundFeedUs);
     if (until > now) {
       int ms = static_cast<int>((until - now) / 1000);
       if (ms == 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(until - now));
-      } else if (window_) {
+      } else if (window_.IsOpen()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms)) Handle(event);
       } else {
@@ -364,6 +309,7 @@ class TSdlMachine final : public TMachine {
     std::vector<std::uint16_t> keys;
     terminal_.Read(keys, wait_ms);
     for (std::uint16_t key : keys) Keys().Push(key);
+    inputs_ += keys.size();
   }
 
   void Handle(const SDL_Event& event) {
@@ -373,8 +319,11 @@ class TSdlMachine final : public TMachine {
       case SDL_WINDOWEVENT:
         dirty_ = true;
         break;
-      case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
+        window_.DropTextures();
+        dirty_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
         dirty_ = true;
         break;
       case SDL_MOUSEMOTION:
@@ -397,42 +346,41 @@ class TSdlMachine final : public TMachine {
         }
         break;
       default:
-        break;
+        return;  // nothing the program sees
     }
+    ++inputs_;
   }
 
   void Key(const SDL_Keysym& key) {
     bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-    if (enter && (key.mod & KMOD_ALT)) return ToggleFullScreen();
+    if (enter && (key.mod & KMOD_ALT)) {
+      window_.ToggleFullScreen();
+      dirty_ = true;
+      return;
+    }
     if (std::uint16_t keystroke = KeyOf(key)) Keys().Push(keystroke);
   }
 
-  // A window position (in window coordinates) as a pixel of the mode.
   void PointerAt(int win_x, int win_y) {
-    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_GetWindowSize(window_, &win_w, &win_h);
-    if (win_w <= 0 || win_h <= 0) return;
-    SDL_Rect dst = PictureRect(out_w, out_h);
-    int px = win_x * out_w / win_w - dst.x;
-    int py = win_y * out_h / win_h - dst.y;
-    PointerModel().MoveTo(px < 0 ? -1 : px * mode_width_ / dst.w,
-                          py < 0 ? -1 : py * mode_height_ / dst.h);
+    int x = 0, y = 0;
+    if (window_.ToModePixel(win_x, win_y, mode_width_, mode_height_, x, y)) {
+      PointerModel().MoveTo(x, y);
+    }
   }
 
   std::chrono::steady_clock::time_point start_;
   TTerminal terminal_;
   TSpeakerSound sound_;
-  bool video_up_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_ = 0, texture_height_ = 0;
-  int mode_width_ = kBaseWidth, mode_height_ = kBaseHeight;
+  TSdlWindow window_;
+  int mode_width_ = 640, mode_height_ = 480;
   bool dirty_ = true;
   std::uint64_t shown_generation_ = 0, shown_pointer_ = 0;
   std::uint64_t next_present_ = 0, last_service_ = 0;
-  std::uint64_t activity_ = 0, idle_activity_ = 0, idle_generation_ = 0;
+  std::uint64_t waited_until_ = 0;  // the end of the last wait, on the program's time
+  bool in_step_ = false;            // no input was waited for since
+  std::uint64_t activity_ = 0, inputs_ = 0;
+  TSignature rest_;
+  int rest_streak_ = 0;
 };
 
 }  // namespace

@@ -99,12 +99,13 @@ TEST_F(GraphTest, TwoPagesWithActiveAndVisiblePage) {
   SetGraphMode(VGAMed);
   SetActivePage(1);
   ASSERT_EQ(GraphResult(), grOk);
-  const std::uint64_t before = display::Generation();
+  std::uint64_t before = display::Generation();
   SetFillStyle(SolidFill, Red);
   Bar(0, 0, 9, 9);
-  EXPECT_EQ(display::Generation(), before) << "drawing on a hidden page shows nothing new";
+  EXPECT_NE(display::Generation(), before) << "drawing on the hidden page is work a backend sees";
   EXPECT_EQ(graphtest::CountColour(Red), 0);
   EXPECT_EQ(GetPixel(0, 0), Red) << "reads come from the active page";
+  before = display::Generation();
   SetVisualPage(1);
   EXPECT_NE(display::Generation(), before);
   EXPECT_EQ(graphtest::CountColour(Red), 100);
