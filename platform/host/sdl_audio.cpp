@@ -3,8 +3,15 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "platform/host/machine.h"
 
 namespace host::internal {
 namespace {
@@ -14,35 +21,76 @@ constexpr double kAmplitude = 2500;  // about -22 dB of full scale: a speaker in
 constexpr double kSoftening = 0.54;  // one-pole low-pass near 6 kHz takes the edge off the square
 constexpr std::uint64_t kLeadUs = 25'000;
 constexpr std::uint64_t kMaxChunkUs = 1'000'000;
+constexpr std::uint64_t kIdleCloseUs = 500'000;  // silence after which the device is let go
+
+// Sends stderr nowhere while it lives: the audio systems that SDL tries
+// print lines of their own when they find no device.
+class TQuietStderr {
+ public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~TQuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  TQuietStderr(const TQuietStderr&) = delete;
+  TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// The device, or 0 with SDL's error set.
+SDL_AudioDeviceID OpenDevice() {
+  TQuietStderr quiet;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
 
 }  // namespace
 
 bool TSpeakerSound::Open() {
   if (device_ != 0) return true;
   if (failed_) return false;
-  failed_ = true;  // one try: a machine without sound stays silent
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec want{};
-  want.freq = kRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (!audio_up_) {
+    TQuietStderr quiet;
+    audio_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (audio_up_) device_ = OpenDevice();
   if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    failed_ = true;  // one try, one line: a machine without sound stays silent
+    std::string why = SDL_GetError();
+    for (char& c : why) c = c == '\n' || c == '\r' ? ' ' : c;
+    std::fprintf(stderr, "%s: no sound: %s\n", ProgramName().c_str(),
+                 why.empty() ? "no audio device" : why.c_str());
     return false;
   }
-  failed_ = false;
   rate_ = kRate;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void TSpeakerSound::Close() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// The device's thread keeps waking while it is open, also for silence.
+void TSpeakerSound::CloseDevice() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
+}
+
+void TSpeakerSound::Close() {
+  CloseDevice();
+  if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_up_ = false;
 }
 
 bool TSpeakerSound::Busy() const {
@@ -58,12 +106,15 @@ void TSpeakerSound::SetTone(unsigned hz, std::uint64_t now_us) {
     Queue(kLeadUs * static_cast<std::uint64_t>(rate_) / 1'000'000, 0);
   }
   hz_ = hz;
+  silent_since_us_.reset();
 }
 
 void TSpeakerSound::Advance(std::uint64_t now_us) {
   if (device_ == 0 || now_us <= timeline_us_) return;
   if (hz_ == 0 && SDL_GetQueuedAudioSize(device_) == 0) {
     timeline_us_ = now_us;  // silence that nobody waits for need not be queued
+    if (!silent_since_us_) silent_since_us_ = now_us;
+    if (now_us - *silent_since_us_ >= kIdleCloseUs) CloseDevice();
     return;
   }
   std::uint64_t elapsed = now_us - timeline_us_;
