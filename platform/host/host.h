@@ -3,7 +3,9 @@
 // backend (the default) opens a window for the graphics modes and reads the
 // terminal in text mode; the headless backend (LEXIKULO_VIDEO=headless) has
 // no window and no audio, runs on virtual time and takes its input from a
-// script, so that whole screens can be driven and checked by tests.
+// script, so that whole screens can be driven and checked by tests. The SDL
+// window keeps its size and full-screen state between runs in NAME.win in
+// the current directory (NAME the program's).
 //
 // The layers above (mouse driver, keyboard, speaker, clock) are the only
 // callers of the machine operations; tests and tools use the start-up, the

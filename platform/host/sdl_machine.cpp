@@ -282,7 +282,17 @@ class TSdlMachine final : public TMachine {
       ReadTerminal(0);
     }
     sound_.Advance(now);
-    if (window_.IsOpen() && Dirty() && now >= next_present_) Present(now);
+    if (window_.IsOpen() && Dirty() && now >= next_present_) {
+      // A frame that falls due as input comes in waits for the program's
+      // answer to that input (once), which it would otherwise delay.
+      if (new_input_ && !deferred_) {
+        deferred_ = true;
+      } else {
+        Present(now);
+        deferred_ = false;
+      }
+    }
+    new_input_ = false;
   }
 
   // Blocks until input comes or `until`, whichever is first, but no longer
@@ -349,6 +359,7 @@ class TSdlMachine final : public TMachine {
         return;  // nothing the program sees
     }
     ++inputs_;
+    new_input_ = true;
   }
 
   void Key(const SDL_Keysym& key) {
@@ -379,6 +390,7 @@ class TSdlMachine final : public TMachine {
   std::uint64_t waited_until_ = 0;  // the end of the last wait, on the program's time
   bool in_step_ = false;            // no input was waited for since
   std::uint64_t activity_ = 0, inputs_ = 0;
+  bool new_input_ = false, deferred_ = false;  // see Service
   TSignature rest_;
   int rest_streak_ = 0;
 };

@@ -1,14 +1,19 @@
 // The SDL machine in a real window: lexikulo-layers under an X server of the
-// test's own, its window read back with xwd and driven with xdotool. The
-// picture must be the program's screen scaled by two, the hand pointer drawn
-// with its masks where X put the pointer, and a left click must reach the
-// speaker (seen in the sound log), and Esc, a right click or closing the
-// window end the program cleanly.
+// test's own (without a window manager), its window read back with xwd and
+// driven with xdotool. The picture must be the program's screen scaled by
+// two, or fill a larger window sharply; the hand pointer drawn with its
+// masks where X put the pointer; a left click must reach the speaker (seen
+// in the sound log), also without an audio device, which one line on stderr
+// names; the window's size and full-screen state last from one run to the
+// next; and Esc, a right click or closing the window end the program
+// cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -21,8 +26,35 @@ namespace {
 using xsession::AskWindowToClose;
 using xsession::TChild;
 using xsession::TXvfb;
+using xsession::WindowMinimumSize;
 
 using namespace std::chrono_literals;
+
+// Polls `ready` for up to 30 s.
+bool Await(const std::function<bool()>& ready) {
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+    if (ready()) return true;
+  }
+  return false;
+}
+
+// Where the 640 x 480 picture lies in a window of w x h: the largest 4:3
+// rectangle, centred; and the window pixel at the centre of a screen pixel.
+struct TPlace {
+  int left, top, width, height;
+  explicit TPlace(int w, int h)
+      : left(w * 3 >= h * 4 ? (w - h * 4 / 3) / 2 : 0),
+        top(w * 3 >= h * 4 ? 0 : (h - w * 3 / 4) / 2),
+        width(w * 3 >= h * 4 ? h * 4 / 3 : w),
+        height(w * 3 >= h * 4 ? h : w * 3 / 4) {}
+  int X(int x) const { return left + (2 * x + 1) * width / 1280; }
+  int Y(int y) const { return top + (2 * y + 1) * height / 960; }
+};
+
+bool Whitish(std::uint32_t rgb) {
+  return (rgb >> 16 & 0xFF) >= 0xB0 && (rgb >> 8 & 0xFF) >= 0xB0 && (rgb & 0xFF) >= 0xB0;
+}
 
 class WindowTest : public testing::Test {
  protected:
@@ -42,15 +74,42 @@ class WindowTest : public testing::Test {
     return {};
   }
 
-  // Starts lexikulo-layers on the test's X server and waits for its window.
-  std::string StartDemo() {
+  // Starts lexikulo-layers on the test's X server (with `env` on top of the
+  // test's own) and waits for its window.
+  std::string StartDemo(std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"}) {
+    env.insert(env.end(), {"DISPLAY=" + xvfb_.Display(), "LEXIKULO_VIDEO=sdl",
+                           "LEXIKULO_SOUND_LOG=" + log_.string(),
+                           "ASAN_OPTIONS=detect_leaks=0"});  // X and SDL keep memory to the end
     demo_ = std::make_unique<TChild>(
-        std::vector<std::string>{(BinaryDir() / "bin" / "lexikulo-layers").string()},
-        std::vector<std::string>{
-            "DISPLAY=" + xvfb_.Display(), "LEXIKULO_VIDEO=sdl", "SDL_AUDIODRIVER=dummy",
-            "LEXIKULO_SOUND_LOG=" + log_.string(),
-            "ASAN_OPTIONS=detect_leaks=0"});  // X and SDL keep memory to the end
+        std::vector<std::string>{(BinaryDir() / "bin" / "lexikulo-layers").string()}, env,
+        stderr_.string());
     return FindWindow();
+  }
+
+  // Moves the X pointer onto screen pixel (x, y) of a window of w x h.
+  bool PointAt(const std::string& window, int w, int h, int x, int y) {
+    TPlace place(w, h);
+    return X("xdotool mousemove --window " + window + " " + std::to_string(place.X(x)) + " " +
+             std::to_string(place.Y(y))) == 0;
+  }
+
+  // Waits until the window is w x h and shows the hand's white pixel for a
+  // pointer at screen pixel (x, y) over the picture.
+  TXwd AwaitHandAt(const std::string& window, int w, int h, int x, int y) {
+    TXwd xwd;
+    TPlace place(w, h);
+    Await([&] {
+      PointAt(window, w, h, x, y);
+      xwd = Capture(window);
+      return xwd.width == w && xwd.height == h && Whitish(xwd.Rgb(place.X(x - 1), place.Y(y + 4)));
+    });
+    return xwd;
+  }
+
+  bool SoundLogHas(const std::string& line) {
+    return Await([&] {
+      return std::filesystem::exists(log_) && ReadText(log_).find(line) != std::string::npos;
+    });
   }
 
   TXwd Capture(const std::string& window) {
@@ -80,6 +139,7 @@ class WindowTest : public testing::Test {
 
   TXvfb xvfb_;
   std::filesystem::path log_ = ScratchDir() / "sound.log";
+  std::filesystem::path stderr_ = ScratchDir() / "stderr.txt";
   std::unique_ptr<TChild> demo_;
 };
 
@@ -115,40 +175,112 @@ TEST_F(WindowTest, TheLayerDemoShowsItsScreenAndAnswersClicks) {
     }
   }
 
-  // A larger window letterboxes the picture, still scaled by two, and the
-  // pointer follows the picture's place in it.
-  constexpr int kLeft = (1400 - 1280) / 2, kTop = (1000 - 960) / 2;
-  ASSERT_EQ(X("xdotool windowsize " + window + " 1400 1000"), 0);
-  ASSERT_EQ(X("xdotool mousemove --window " + window + " " + std::to_string(kLeft + 500) + " " +
-              std::to_string(kTop + 500)),
-            0);
-  auto letterboxed = [&] {
-    xwd = Capture(window);
-    return xwd.window_width == 1400 && xwd.Rgb(kLeft + 2 * 249, kTop + 2 * 254) == 0xFFFFFF;
-  };
-  for (auto deadline = std::chrono::steady_clock::now() + 30s;
-       !letterboxed() && std::chrono::steady_clock::now() < deadline;) {
-    std::this_thread::sleep_for(100ms);
-  }
-  ASSERT_EQ(xwd.window_width, 1400);
-  for (const TExpected& e : kPixels) {
-    EXPECT_EQ(xwd.Rgb(kLeft + 2 * e.x, kTop + 2 * e.y), e.rgb) << e.x << "," << e.y;
-  }
-  EXPECT_EQ(xwd.Rgb(kLeft / 2, 500), 0x000000u);  // the bands beside the picture
-  EXPECT_EQ(xwd.Rgb(1400 - kLeft / 2, 500), 0x000000u);
-
   ASSERT_EQ(X("xdotool click 1"), 0);
-  std::string sound;
-  for (auto deadline = std::chrono::steady_clock::now() + 20s;
-       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-    sound = std::filesystem::exists(log_) ? ReadText(log_) : "";
-    if (sound.find(" 440\n") != std::string::npos && sound.find(" 0\n") != std::string::npos) break;
-  }
-  EXPECT_NE(sound.find(" 440\n"), std::string::npos) << sound;
-  EXPECT_NE(sound.find(" 0\n"), std::string::npos) << sound;
+  EXPECT_TRUE(SoundLogHas(" 440\n")) << ReadText(log_);
+  EXPECT_TRUE(SoundLogHas(" 0\n")) << ReadText(log_);
 
   ASSERT_EQ(X("xdotool key Escape"), 0);
   EXPECT_EQ(demo_->Wait(30s), 0);
+}
+
+// A larger window is filled, in the monitor's shape: blown up by two with
+// nearest neighbours and smoothly for the rest, so that an edge between two
+// colours is smoothed over no more than two columns (smoothing the picture
+// from its own size would spread it over two or three, nearest neighbours
+// alone over none).
+TEST_F(WindowTest, ALargerWindowIsFilledSharply) {
+  ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
+  std::string window = StartDemo();
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  AwaitPointer(window);
+  ASSERT_EQ(X("xdotool windowsize " + window + " 1400 1000"), 0);
+  const TPlace place(1400, 1000);
+  ASSERT_EQ(place.width, 1333);
+  TXwd xwd = AwaitHandAt(window, 1400, 1000, 250, 250);
+  ASSERT_EQ(xwd.width, 1400);
+  for (const TExpected& e : kPixels) {
+    if (e.x == 20 || e.x >= 244) continue;  // the background and the hand: below
+    EXPECT_EQ(xwd.Rgb(place.X(e.x), place.Y(e.y)), e.rgb) << e.x << "," << e.y;
+  }
+  EXPECT_EQ(xwd.Rgb(place.X(20), place.Y(20)), 0x000000u);
+  EXPECT_EQ(xwd.Rgb(place.left - 1, 500), 0x000000u) << "the band left of the picture";
+  EXPECT_EQ(xwd.Rgb(place.left + place.width, 500), 0x000000u) << "and right of it";
+  EXPECT_TRUE(Whitish(xwd.Rgb(place.X(249), place.Y(254)))) << "the hand follows the picture";
+
+  // The left and right edges of the six bars, on a row through them.
+  int smoothed = 0;
+  for (int bar = 0; bar < 6; ++bar) {
+    for (int edge : {40 + 95 * bar, 40 + 95 * bar + 71}) {
+      const int y = place.Y(200);
+      int mixed = 0;
+      for (int x = place.X(edge - 2); x <= place.X(edge + 1); ++x) {
+        std::uint32_t rgb = xwd.Rgb(x, y);
+        mixed += rgb != xwd.Rgb(place.X(edge - 2), y) && rgb != xwd.Rgb(place.X(edge + 1), y);
+      }
+      EXPECT_LE(mixed, 2) << "edge at " << edge;
+      smoothed += mixed;
+    }
+  }
+  EXPECT_GT(smoothed, 0) << "the rest of the scale is smoothed";
+  ASSERT_EQ(X("xdotool key Escape"), 0);
+  EXPECT_EQ(demo_->Wait(30s), 0);
+}
+
+// The window asks for 640 x 480 at least; a size it was given and the full
+// screen it was switched to come back in the next run. On this X server no
+// window manager can make a window full screen: the window covers the
+// display itself, and the picture goes on following the pointer.
+TEST_F(WindowTest, ItsSizeAndFullScreenLastFromOneRunToTheNext) {
+  ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
+  std::string window = StartDemo();
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  AwaitPointer(window);
+  EXPECT_EQ(WindowMinimumSize(xvfb_.Display(), std::stoul(window)), std::pair(640, 480));
+  ASSERT_EQ(X("xdotool windowsize " + window + " 1000 750"), 0);
+  AwaitHandAt(window, 1000, 750, 250, 250);
+  ASSERT_EQ(X("xdotool key Escape"), 0);
+  ASSERT_EQ(demo_->Wait(30s), 0);
+  EXPECT_EQ(ReadText("lexikulo-layers.win"), "1000 750 window\r\n");
+
+  window = StartDemo();
+  ASSERT_FALSE(window.empty()) << "no window appeared in the second run";
+  ASSERT_EQ(AwaitHandAt(window, 1000, 750, 250, 250).width, 1000);
+  ASSERT_EQ(X("xdotool key alt+Return"), 0);
+  TXwd xwd = AwaitHandAt(window, 1600, 1200, 250, 250);
+  ASSERT_EQ(xwd.width, 1600) << "the window covers the screen";
+  xwd = AwaitHandAt(window, 1600, 1200, 450, 250);
+  EXPECT_EQ(xwd.Rgb(TPlace(1600, 1200).X(249), TPlace(1600, 1200).Y(254)), 0x00AAAAu)
+      << "the hand has left bar 3";
+  ASSERT_EQ(X("xdotool key Escape"), 0);
+  ASSERT_EQ(demo_->Wait(30s), 0);
+  EXPECT_EQ(ReadText("lexikulo-layers.win"), "1000 750 fullscreen\r\n");
+
+  window = StartDemo();
+  ASSERT_FALSE(window.empty()) << "no window appeared in the third run";
+  ASSERT_EQ(AwaitHandAt(window, 1600, 1200, 250, 250).width, 1600);
+  ASSERT_EQ(X("xdotool key alt+Return"), 0);
+  EXPECT_EQ(AwaitHandAt(window, 1000, 750, 250, 250).width, 1000) << "back to the window";
+  ASSERT_EQ(X("xdotool key Escape"), 0);
+  ASSERT_EQ(demo_->Wait(30s), 0);
+  EXPECT_EQ(ReadText("lexikulo-layers.win"), "1000 750 window\r\n");
+}
+
+// Without an audio device a click still plays its tone for the sound log,
+// and stderr holds one line that says there is no sound (ALSA alone would
+// write several).
+TEST_F(WindowTest, WithoutAnAudioDeviceOneLineSaysSo) {
+  ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
+  std::string window = StartDemo({"SDL_AUDIODRIVER=alsa", "AUDIODEV=lexikulo-no-such-device"});
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  AwaitPointer(window);
+  ASSERT_EQ(X("xdotool click 1"), 0);
+  EXPECT_TRUE(SoundLogHas(" 0\n")) << ReadText(log_);
+  ASSERT_EQ(X("xdotool click 1"), 0);  // a second tone: nothing more is said
+  ASSERT_EQ(X("xdotool key Escape"), 0);
+  EXPECT_EQ(demo_->Wait(30s), 0);
+  const std::string said = ReadText(stderr_);
+  EXPECT_EQ(said.rfind("lexikulo-layers: no sound: ", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(WindowTest, ARightClickEndsTheProgram) {

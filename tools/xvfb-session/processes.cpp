@@ -2,6 +2,7 @@
 #include "tools/xvfb-session/processes.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,14 +17,20 @@ extern char** environ;
 namespace xsession {
 namespace {
 
-// The child's standard streams: no terminal on stdin, nothing on the test's output.
-void QuietStreams() {
+// The child's standard streams: no terminal on stdin, nothing on the test's
+// output; stderr into `stderr_file` when one is named.
+void QuietStreams(const std::string& stderr_file = {}) {
   int null = open("/dev/null", O_RDWR);
   if (null < 0) return;
   dup2(null, STDIN_FILENO);
   dup2(null, STDOUT_FILENO);
   dup2(null, STDERR_FILENO);
   if (null > STDERR_FILENO) close(null);
+  if (stderr_file.empty()) return;
+  int err = open(stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (err < 0) return;
+  dup2(err, STDERR_FILENO);
+  close(err);
 }
 
 std::vector<std::string> Environment(const std::vector<std::string>& overrides) {
@@ -102,12 +109,27 @@ bool AskWindowToClose(const std::string& display, unsigned long window) {
   return sent;
 }
 
-TChild::TChild(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+std::optional<std::pair<int, int>> WindowMinimumSize(const std::string& display,
+                                                     unsigned long window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return std::nullopt;
+  XSizeHints hints{};
+  long supplied = 0;
+  std::optional<std::pair<int, int>> size;
+  if (XGetWMNormalHints(x, window, &hints, &supplied) != 0 && (hints.flags & PMinSize) != 0) {
+    size = {hints.min_width, hints.min_height};
+  }
+  XCloseDisplay(x);
+  return size;
+}
+
+TChild::TChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& stderr_file) {
   std::vector<std::string> args = argv, environment = Environment(env);
   std::vector<char*> arg_pointers = Pointers(args), env_pointers = Pointers(environment);
   pid_ = fork();
   if (pid_ == 0) {
-    QuietStreams();
+    QuietStreams(stderr_file);
     execve(arg_pointers[0], arg_pointers.data(), env_pointers.data());
     _exit(127);
   }

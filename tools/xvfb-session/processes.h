@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xsession {
@@ -34,10 +35,17 @@ class TXvfb {
 // message), on the X display named; false when it could not be sent.
 bool AskWindowToClose(const std::string& display, unsigned long window);
 
+// The smallest size a window asks a window manager to allow (its
+// WM_NORMAL_HINTS); nothing when it asks for none.
+std::optional<std::pair<int, int>> WindowMinimumSize(const std::string& display,
+                                                     unsigned long window);
+
 class TChild {
  public:
   // `env` entries "NAME=value" replace or extend the test's environment.
-  TChild(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+  // The child's stderr goes to `stderr_file` when one is named.
+  TChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+         const std::string& stderr_file = {});
   ~TChild();
   TChild(const TChild&) = delete;
   TChild& operator=(const TChild&) = delete;
