@@ -1,7 +1,7 @@
 // Text: the text style and justification, measuring, and writing with the
-// stroked fonts (lines between the scaled points of each glyph) or the
-// default font (the small font's glyphs centred in cells of 8 x 8 pixels per
-// size step).
+// stroked fonts (lines between the scaled points of each glyph), their
+// bitmap faces at small heights, or the default font (the small font's
+// glyphs centred in cells of 8 x 8 pixels per size step).
 //
 // Heights: TextHeight reaches from the top of the text's box, which leaves
 // room above the capitals for the dots of Ä, Ö and Ü, down to the baseline;
@@ -14,6 +14,12 @@
 // coordinate of a glyph is scaled by that height over the font's in units
 // and rounded, and each character advances by its rounded width, so that
 // TextWidth is exactly the sum of what OutText steps.
+//
+// Strokes scaled to a few pixels run into one another (an s, an e and an a
+// become the same blot), so a height up to two pixels above a font's
+// largest bitmap face is set in one of its faces instead (FaceFor), which a
+// type designer drew pixel by pixel for about that height; the text's
+// height is then the face's own, and its widths are the face's advances.
 #include <algorithm>
 
 #include "platform/graph/graph_internal.h"
@@ -50,33 +56,50 @@ long long RoundDiv(long long a, long long b) {
   return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
 
-// How one font at one size maps units to pixels.
+// The bitmap face that sets text of `height` pixels: the largest whose box
+// is at most one pixel higher (the smallest when all are higher), as long
+// as the height is at most two pixels above the largest box; above that,
+// strokes read well.
+const fonts::TBitmapFace* FaceFor(const fonts::TStrokedFont& font, long long height) {
+  if (font.face_count == 0 || height > font.faces[font.face_count - 1].box + 2) return nullptr;
+  const fonts::TBitmapFace* face = &font.faces[0];
+  for (int i = 1; i < font.face_count; ++i) {
+    if (font.faces[i].box <= height + 1) face = &font.faces[i];
+  }
+  return face;
+}
+
+// How one font at one size maps units to pixels, or which face sets it.
 struct TScale {
   const fonts::TStrokedFont* font;
-  long long height;  // from the box's top to the baseline, in pixels
-  long long units;   // the same in font units
-  long long cell;    // default font: the fixed advance; 0 for stroked fonts
+  long long height;                // from the box's top to the baseline, in pixels
+  long long units;                 // the same in font units
+  long long cell;                  // default font: the fixed advance; 0 for stroked fonts
+  const fonts::TBitmapFace* face;  // null: stroked
 
   long long Units(long long u) const { return RoundDiv(u * height, units); }
 
-  long long Advance(unsigned char c) const {
-    if (cell > 0) return cell;
+  long long Width(unsigned char c) const {
+    if (face != nullptr) return face->glyphs[c].advance;
     const fonts::TGlyph& g = font->glyphs[c];
     return Units(g.right - g.left);
   }
+  long long Advance(unsigned char c) const { return cell > 0 ? cell : Width(c); }
 };
 
 TScale ScaleOf(const TTextSettings& text) {
   const fonts::TStrokedFont& font = StrokedFont(text.Font);
   const long long units = font.baseline - font.box_top;
   if (text.Font == DefaultFont) {
-    return {&font, kDefaultDrawn * text.CharSize, units, kDefaultCell * text.CharSize};
+    const long long drawn = kDefaultDrawn * text.CharSize;
+    return {&font, drawn, units, kDefaultCell * text.CharSize, FaceFor(font, drawn)};
   }
   const long long height = (kStepTenths[static_cast<std::size_t>(text.Font)] *
                                 kSizeQuarters[static_cast<std::size_t>(text.CharSize)] +
                             20) /
                            40;
-  return {&font, height, units, 0};
+  const fonts::TBitmapFace* face = FaceFor(font, height);
+  return {&font, face != nullptr ? face->box : height, units, 0, face};
 }
 
 long long WidthOf(const TScale& scale, std::string_view text) {
@@ -119,11 +142,33 @@ long long DotFloor(const TScale& scale, const fonts::TGlyph& g) {
   return scale.Units(top - font.box_top) - 2;
 }
 
+// The pixels of a bitmap glyph. As with strokes, the box's top is v = 0 and
+// the capitals stand on v = baseline, the last row of the text's height.
+void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long pen,
+                     long long baseline, const TPlacement& place, std::uint8_t color,
+                     const TClip& clip) {
+  const fonts::TBitmapGlyph& g = face.glyphs[c];
+  const std::size_t stride = (g.width + 7) / 8;
+  for (int row = 0; row < g.height; ++row) {
+    const long long v = baseline + 1 - g.top + row;
+    for (int col = 0; col < g.width; ++col) {
+      const std::uint8_t byte = face.bits[g.first + row * stride + col / 8];
+      if ((byte & (0x80 >> (col % 8))) == 0) continue;
+      long long sx = 0, sy = 0;
+      place.Map(pen + g.left + col, v, sx, sy);
+      Plot(sx, sy, color, clip);
+    }
+  }
+}
+
 void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlacement& place,
                std::uint8_t color, const TClip& clip) {
-  const fonts::TGlyph& g = scale.font->glyphs[c];
   // The default font centres the small font's glyph in its cell.
-  if (scale.cell > 0) pen += (scale.cell - scale.Units(g.right - g.left)) / 2;
+  if (scale.cell > 0) pen += (scale.cell - scale.Width(c)) / 2;
+  if (scale.face != nullptr) {
+    return DrawBitmapGlyph(*scale.face, c, pen, scale.height, place, color, clip);
+  }
+  const fonts::TGlyph& g = scale.font->glyphs[c];
   const fonts::TStrokedFont& font = *scale.font;
   const std::size_t end = static_cast<std::size_t>(g.first) + g.count;
   const long long dot_floor = g.lifted > 0 ? DotFloor(scale, g) : 0;

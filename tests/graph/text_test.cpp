@@ -3,6 +3,7 @@
 // vertical text, and the German letters.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "game/ui/textfit.h"
@@ -123,20 +124,22 @@ TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
 TEST_F(GraphTest, MeasurementsAgreeWithTheDrawing) {
   const std::string sample = "Höchstergebnis 0123"_cp437;
   for (int font = DefaultFont; font <= GothicFont; ++font) {
-    for (int size : {1, 4}) {
+    for (int size : {1, 2, 4}) {
       SetTextStyle(font, HorizDir, size);
       const int width = TextWidth(sample), height = TextHeight(sample);
       const TBox text = InkOf(font, HorizDir, size, 10, 100, sample);
       EXPECT_LE(text.x2 - 10, width) << font << "/" << size;
       EXPECT_GE(text.x2 - 10, width - 2 * height) << font << "/" << size;
+      EXPECT_GE(text.y1, 100) << "nothing rises above the box";
       const TBox capital = InkOf(font, HorizDir, size, 10, 100, "H");
-      // Capitals take 21 of the 26 units down to the baseline (the default
-      // font draws them in 5 of its 8 rows).
-      EXPECT_NEAR(capital.Height(), font == DefaultFont ? height * 5 / 8 + 1 : height * 21 / 26 + 1,
-                  1)
-          << font << "/" << size;
+      // Capitals leave room above them for the dots of Ä, Ö and Ü, in
+      // strokes (21 of 26 units) as in the bitmap faces; the default font
+      // draws its glyphs in the upper 6 of every 8 rows.
+      const int room = font == DefaultFont ? 6 * size : height;
+      EXPECT_GE(capital.Height(), room * 3 / 5) << font << "/" << size;
+      EXPECT_LE(capital.Height(), room * 21 / 26 + 2) << font << "/" << size;
       EXPECT_EQ(capital.y2, 100 + height - (font == DefaultFont ? 2 * size : 0))
-          << "stroked capitals stand on the box's bottom";
+          << "capitals stand on the box's bottom";
     }
   }
   SetTextStyle(DefaultFont, HorizDir, 2);
@@ -200,13 +203,15 @@ TEST_F(GraphTest, VerticalTextIsHorizontalTextTurnedToReadUpwards) {
   EXPECT_EQ(TextWidth(text), w) << "measured along the text in both directions";
 }
 
+// The German letters that fontgen makes for the stroked fonts; the bitmap
+// faces bring their own (and every letter is told apart below).
 TEST_F(GraphTest, UmlautsAreTheBaseLetterWithDotsAboveAndSharpSIsItsOwn) {
   const std::pair<std::string, std::string> pairs[] = {
       {"A", "Ä"_cp437}, {"O", "Ö"_cp437}, {"U", "Ü"_cp437},
       {"a", "ä"_cp437}, {"o", "ö"_cp437}, {"u", "ü"_cp437},
   };
-  const std::pair<int, int> styles[] = {{SmallFont, 3},   {SmallFont, 4},     {SmallFont, 7},
-                                        {TriplexFont, 2}, {SansSerifFont, 1}, {GothicFont, 4}};
+  const std::pair<int, int> styles[] = {
+      {TriplexFont, 3}, {SansSerifFont, 3}, {GothicFont, 1}, {GothicFont, 4}};
   for (auto [font, size] : styles) {
     for (const auto& [plain, umlaut] : pairs) {
       const TBox base = InkOf(font, HorizDir, size, 100, 100, plain);
@@ -228,6 +233,94 @@ TEST_F(GraphTest, UmlautsAreTheBaseLetterWithDotsAboveAndSharpSIsItsOwn) {
     const TBox s = InkOf(font, HorizDir, size, 100, 100, "s");
     EXPECT_LT(sharp.y1, s.y1) << "ß rises above the small letters";
     EXPECT_GE(sharp.y2, s.y2 - 1) << "and stands on the line";
+  }
+}
+
+// The pixels of one character drawn alone with its pen at (100, 100), as a
+// 128 x 128 window of bits.
+std::vector<bool> Glyph(int font, int size, unsigned char c) {
+  ClearDevice();
+  SetTextStyle(font, HorizDir, size);
+  OutTextXY(100, 100, std::string(1, static_cast<char>(c)));
+  std::vector<bool> bits(128 * 128);
+  const std::uint8_t* p = display::VisiblePixels();
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) bits[y * 128 + x] = p[(90 + y) * display::Width() + 90 + x] != 0;
+  }
+  return bits;
+}
+
+// Every size of every font tells the letters and digits apart: no two of
+// them give the same picture (small 4 drawn in strokes gave i and I one
+// blot, and s, e and a all but one). Only a lower-case l and a capital I
+// may be the same stroke, as they are in sans-serif type.
+TEST_F(GraphTest, EveryLetterIsToldApartAtEverySize) {
+  const std::string alphabet =
+      "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789"_cp437;
+  for (int font = DefaultFont; font <= GothicFont; ++font) {
+    for (int size = 1; size <= 10; ++size) {
+      std::vector<std::vector<bool>> glyphs;
+      for (char c : alphabet) glyphs.push_back(Glyph(font, size, static_cast<unsigned char>(c)));
+      for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+          if (alphabet[i] == 'l' && alphabet[j] == 'I') continue;
+          EXPECT_NE(glyphs[i], glyphs[j])
+              << cp437::ToUtf8(alphabet.substr(i, 1)) << " and "
+              << cp437::ToUtf8(alphabet.substr(j, 1)) << " in " << font << "/" << size;
+        }
+      }
+    }
+  }
+}
+
+// A shot of the board's legend as the game writes it (the small font at
+// size 4) is made of the glyphs of its letters at their measured places,
+// and the letters of the legend differ from one another in shape.
+TEST_F(GraphTest, TheLegendReadsLetterByLetter) {
+  const struct {
+    int x, y;
+    std::string text;
+  } legend[] = {{60, 10, "doppelter Wortwert"},
+                {254, 10, "dreifacher Wortwert"},
+                {60, 463, "doppelter Buchstabenwert"},
+                {254, 463, "dreifacher Buchstabenwert"}};
+  SetColor(14);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  for (const auto& line : legend) OutTextXY(line.x, line.y, line.text);
+  const auto shot = Pixels();
+
+  std::set<std::pair<int, int>> letters;
+  std::map<char, std::set<std::pair<int, int>>> shapes;  // each drawn alone at (0, 0)
+  for (const auto& line : legend) {
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+      const char c = line.text[i];
+      SetTextStyle(SmallFont, HorizDir, 4);
+      const int x = line.x + TextWidth(line.text.substr(0, i));
+      InkOf(SmallFont, HorizDir, 4, x, line.y, std::string(1, c));
+      for (auto [px, py] : Pixels()) {
+        letters.insert({px, py});
+        shapes[c].insert({px - x, py - line.y});
+      }
+    }
+  }
+  EXPECT_EQ(shot, letters) << "the shot is its letters' glyphs, side by side";
+  for (auto i = shapes.begin(); i != shapes.end(); ++i) {
+    for (auto j = std::next(i); j != shapes.end(); ++j) {
+      EXPECT_NE(i->second, j->second) << i->first << " and " << j->first;
+    }
+  }
+  // No two neighbours run into one another: a column of background, or at
+  // least no shared pixel, between letters of a word.
+  for (const auto& line : legend) {
+    for (std::size_t i = 0; i + 1 < line.text.size(); ++i) {
+      SetTextStyle(SmallFont, HorizDir, 4);
+      const int x1 = line.x + TextWidth(line.text.substr(0, i));
+      const int x2 = line.x + TextWidth(line.text.substr(0, i + 1));
+      for (auto [px, py] : shapes[line.text[i]]) {
+        EXPECT_FALSE(shapes[line.text[i + 1]].count({px + x1 - x2, py}))
+            << line.text.substr(i, 2) << " overlap";
+      }
+    }
   }
 }
 

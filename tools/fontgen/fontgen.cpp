@@ -3,9 +3,10 @@
 // source with the glyph tables that platform/graph/stroked_font.h declares,
 // indexed by code page 437. The German letters the fonts lack are made here:
 // Ä Ö Ü ä ö ü as the base letter with two of the font's own i-dots above it,
-// and ß as a glyph of its own.
+// and ß as a glyph of its own. Each font may bring bitmap faces for small
+// heights, read from X11 PCF fonts in ISO 8859-1 (pcf.h).
 //
-//   fontgen OUTPUT NAME:WEIGHT:FILE.jhf ...
+//   fontgen OUTPUT NAME:WEIGHT:FILE.jhf[+FACE.pcf.gz...] ...
 //
 // NAME is the C++ name of the font (kNAME), WEIGHT the number of parallel
 // strokes the face draws its stems with (1 simplex, 2 duplex, 3 triplex),
@@ -19,6 +20,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/cp437/cp437.h"
+#include "tools/fontgen/pcf.h"
 
 namespace {
 
@@ -146,12 +150,45 @@ std::vector<TStroke> Shifted(std::vector<TStroke> strokes, int dx, int dy) {
   return strokes;
 }
 
+// A bitmap face by character code: the glyphs of the code page 437
+// characters that ISO 8859-1 has too.
+struct TFace {
+  std::string name;
+  int box = 0;  // the height of Ä, Ö and Ü above the baseline
+  std::vector<fontgen::TBitmapGlyph> glyphs = std::vector<fontgen::TBitmapGlyph>(kCodes);
+};
+
 struct TFont {
   std::string name, face;
   int weight = 1;
   std::vector<TGlyph> glyphs = std::vector<TGlyph>(kCodes);
   int box_top = 0, cap_top = 0, baseline = 0;
+  std::vector<TFace> faces;  // by growing box
 };
+
+TFace LoadFace(const std::string& path) {
+  const fontgen::TPcfFont pcf = fontgen::ReadPcf(path);
+  TFace face;
+  face.name = std::filesystem::path(path).filename().string();
+  face.name = face.name.substr(0, face.name.find('.'));
+  for (int code = kFirstAscii; code < kCodes; ++code) {
+    auto found = pcf.glyphs.find(cp437::ToUnicode(static_cast<unsigned char>(code)));
+    if (found == pcf.glyphs.end()) continue;
+    const fontgen::TBitmapGlyph& g = found->second;
+    const bool fits = g.left >= -128 && g.left <= 127 && g.ascent >= -128 && g.ascent <= 127 &&
+                      g.advance >= 0 && g.advance <= 255 && g.rows.size() <= 255 &&
+                      (g.rows.empty() || g.rows[0].size() <= 255);
+    if (!fits) throw std::runtime_error(path + ": a glyph too large for the tables");
+    face.glyphs[static_cast<std::size_t>(code)] = g;
+  }
+  // The box reaches the top of the capital umlauts' dots.
+  for (int umlaut : {0x8E, 0x99, 0x9A}) {
+    const fontgen::TBitmapGlyph& g = face.glyphs[static_cast<std::size_t>(umlaut)];
+    if (g.rows.empty()) throw std::runtime_error(path + ": a capital umlaut is missing");
+    face.box = std::max(face.box, g.ascent);
+  }
+  return face;
+}
 
 // The dot of the font's "i": its strokes that lie wholly above the x-height.
 std::vector<TStroke> DotOf(const TFont& font) {
@@ -211,7 +248,8 @@ TGlyph SharpS(const TFont& font) {
   return glyph;
 }
 
-TFont LoadFont(const std::string& name, int weight, const std::string& path) {
+TFont LoadFont(const std::string& name, int weight, const std::string& path,
+               const std::vector<std::string>& face_paths) {
   TFont font;
   font.name = name;
   font.weight = weight;
@@ -247,10 +285,39 @@ TFont LoadFont(const std::string& name, int weight, const std::string& path) {
         WithDiaeresis(font, font.glyphs[static_cast<std::size_t>(u.base)], u.capital);
   }
   font.glyphs[0xE1] = SharpS(font);
+  for (const std::string& face_path : face_paths) font.faces.push_back(LoadFace(face_path));
+  std::sort(font.faces.begin(), font.faces.end(),
+            [](const TFace& a, const TFace& b) { return a.box < b.box; });
   return font;
 }
 
 // ---- Writing C++ ----
+
+void WriteFace(std::ostream& out, const TFont& font, std::size_t index) {
+  const TFace& face = font.faces[index];
+  const std::string id = "k" + font.name + "Face" + std::to_string(index);
+  std::vector<int> bits;
+  std::ostringstream glyph_rows;
+  for (const fontgen::TBitmapGlyph& g : face.glyphs) {
+    const std::size_t width = g.rows.empty() ? 0 : g.rows[0].size();
+    glyph_rows << "    {" << g.left << ", " << g.ascent << ", " << width << ", " << g.rows.size()
+               << ", " << g.advance << ", " << bits.size() << "},\n";
+    for (const std::vector<bool>& row : g.rows) {
+      for (std::size_t x = 0; x < width; x += 8) {
+        int byte = 0;
+        for (std::size_t b = 0; b < 8; ++b) byte |= x + b < width && row[x + b] ? 0x80 >> b : 0;
+        bits.push_back(byte);
+      }
+    }
+  }
+  out << "\nconstexpr std::uint8_t " << id << "Bits[] = {\n";
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    out << (i % 16 == 0 ? "    " : " ") << bits[i] << ",";
+    if (i % 16 == 15 || i + 1 == bits.size()) out << "\n";
+  }
+  if (bits.empty()) out << "    0,\n";
+  out << "};\n\nconstexpr TBitmapGlyph " << id << "Glyphs[256] = {\n" << glyph_rows.str() << "};\n";
+}
 
 void WriteFont(std::ostream& out, const TFont& font) {
   std::vector<TPoint> points;
@@ -282,6 +349,15 @@ void WriteFont(std::ostream& out, const TFont& font) {
   }
   out << "};\n\nconstexpr TGlyph k" << font.name << "Glyphs[256] = {\n"
       << glyph_rows.str() << "};\n";
+  for (std::size_t f = 0; f < font.faces.size(); ++f) WriteFace(out, font, f);
+  out << "\nconstexpr TBitmapFace k" << font.name << "Faces[] = {\n";
+  for (std::size_t f = 0; f < font.faces.size(); ++f) {
+    const std::string id = "k" + font.name + "Face" + std::to_string(f);
+    out << "    {\"" << font.faces[f].name << "\", " << font.faces[f].box << ", " << id
+        << "Glyphs, " << id << "Bits},\n";
+  }
+  if (font.faces.empty()) out << "    {\"\", 0, nullptr, nullptr},\n";
+  out << "};\n";
 }
 
 void WriteSource(const std::string& output, const std::vector<TFont>& fonts) {
@@ -296,7 +372,7 @@ void WriteSource(const std::string& output, const std::vector<TFont>& fonts) {
     for (const TFont& font : fonts) {
       out << "const TStrokedFont k" << font.name << "{\"" << font.face << "\", " << font.box_top
           << ", " << font.cap_top << ", " << font.baseline << ", k" << font.name << "Glyphs, k"
-          << font.name << "Points};\n";
+          << font.name << "Points, k" << font.name << "Faces, " << font.faces.size() << "};\n";
     }
     out << "\n}  // namespace graph::fonts\n";
     if (!out.flush()) throw std::runtime_error("cannot write " + temporary);
@@ -319,8 +395,14 @@ int main(int argc, char** argv) {
       if (a == std::string::npos || b == std::string::npos) {
         throw std::runtime_error("bad font argument " + spec);
       }
-      fonts.push_back(LoadFont(spec.substr(0, a), std::stoi(spec.substr(a + 1, b - a - 1)),
-                               spec.substr(b + 1)));
+      std::vector<std::string> files;
+      for (std::size_t at = b + 1, plus = 0; at <= spec.size(); at = plus + 1) {
+        plus = std::min(spec.find('+', at), spec.size());
+        files.push_back(spec.substr(at, plus - at));
+      }
+      const std::vector<std::string> faces(files.begin() + 1, files.end());
+      fonts.push_back(
+          LoadFont(spec.substr(0, a), std::stoi(spec.substr(a + 1, b - a - 1)), files[0], faces));
     }
     WriteSource(argv[1], fonts);
   } catch (const std::exception& e) {
