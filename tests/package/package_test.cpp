@@ -156,13 +156,14 @@ TEST(Package, DependsOnTheLibrariesTheProgramsLinkAndNoTestPackage) {
     words >> name;
     depends.insert(name);
   }
-  // The window and the sound, the headless machine's shots, the C library.
-  for (const char* needed : {"libsdl2-2.0-0", "libpng16-16", "libc6"}) {
+  // The window and the sound, the window manager check, the headless
+  // machine's shots, the C library.
+  for (const char* needed : {"libsdl2-2.0-0", "libx11-6", "libpng16-16", "libc6"}) {
     EXPECT_EQ(depends.count(needed), 1u) << needed << " in " << Field("Depends");
   }
   for (const std::string& name : depends) {
-    for (const char* unwanted :
-         {"gtest", "gmock", "benchmark", "x11", "ncurses", "tinfo", "asan", "ubsan", "dynamite"}) {
+    for (const char* unwanted : {"gtest", "gmock", "benchmark", "xvfb", "xdotool", "x11-apps",
+                                 "ncurses", "tinfo", "asan", "ubsan", "dynamite"}) {
       EXPECT_EQ(name.find(unwanted), std::string::npos) << name;
     }
   }
