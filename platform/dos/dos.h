@@ -69,6 +69,8 @@ int RunMain(const std::function<int()>& program_main);
 // exception that is no std::exception; a catch (...) must rethrow it).
 // Outside RunMain it runs the exit procedures and ends the process; inside
 // an exit procedure it ends only that procedure.
+// The web edition, built without exceptions, ends there always as outside
+// RunMain.
 [[noreturn]] void Halt(int exit_code);
 
 // Ends the program with the run-time error report for `code`.
@@ -154,6 +156,16 @@ int CopyPermissions(std::string_view source, std::string_view target);
 
 // Replaces (or creates) a file with `data` through a TReplacement.
 int WriteWholeFile(std::string_view path, const void* data, std::size_t size);
+
+// ---- Changes to files ----
+
+// Called with the host path of every file or directory that an operation
+// of this layer has just changed: created, written, cut, appended to,
+// renamed (both names), deleted, given other attributes, made or removed.
+// The web edition sets it to save each change in the browser's storage at
+// once; elsewhere none is set. Used by the web machine and the tests.
+using TFileChangeHook = void (*)(const std::string& host_path);
+void SetFileChangeHook(TFileChangeHook hook);
 
 // ---- Directory search ----
 

@@ -350,7 +350,8 @@ int ChDir(std::string_view path) {
 int MkDir(std::string_view path) {
   internal::Resolved target = internal::Resolve(path);
   if (target.code != kOk) return kPathNotFound;
-  return ::mkdir(target.host.c_str(), 0777) == 0 ? kOk : DirError(errno);
+  int code = ::mkdir(target.host.c_str(), 0777) == 0 ? kOk : DirError(errno);
+  return internal::ChangedIfOk(code, target.host);
 }
 
 int RmDir(std::string_view path) {
@@ -358,7 +359,8 @@ int RmDir(std::string_view path) {
   if (target.code != kOk) return kPathNotFound;
   const Drive& drive = *Table().drives[target.drive];
   if (internal::SameNameIgnoringCase(target.relative, drive.dir)) return kCannotRemoveCurrentDir;
-  return ::rmdir(target.host.c_str()) == 0 ? kOk : DirError(errno);
+  int code = ::rmdir(target.host.c_str()) == 0 ? kOk : DirError(errno);
+  return internal::ChangedIfOk(code, target.host);
 }
 
 std::int64_t DiskFree(int drive) {

@@ -26,7 +26,8 @@ struct TFile::Impl {
   int fd = -1;
   bool can_read = false;
   bool can_write = false;
-  std::string dos_path;  // names the file to the injected faults
+  std::string dos_path;   // names the file to the injected faults
+  std::string host_path;  // names it to the change hook; empty for an adopted temporary
   std::int64_t pos = 0;
   std::vector<char> buffer;
   std::int64_t buffer_start = 0;
@@ -39,6 +40,11 @@ struct TFile::Impl {
     return static_cast<std::size_t>(buffer_start + static_cast<std::int64_t>(buffer_length) - pos);
   }
   const char* At() const { return buffer.data() + (pos - buffer_start); }
+
+  // A temporary's changes are its replacement's, told when it is committed.
+  void Changed() const {
+    if (!host_path.empty()) internal::FileChanged(host_path);
+  }
 
   // Reads the stretch from the current position; an empty buffer after a
   // successful fill is the end of the file.
@@ -126,6 +132,7 @@ int TFile::Open(std::string_view path, OpenMode mode) {
   impl_->can_read = mode != OpenMode::kWrite;
   impl_->can_write = mode != OpenMode::kRead;
   impl_->dos_path = target.dos;
+  impl_->host_path = target.host;
   return kOk;
 }
 
@@ -149,6 +156,8 @@ int TFile::Create(std::string_view path) {
   impl_->fd = fd;
   impl_->can_read = impl_->can_write = true;
   impl_->dos_path = target.dos;
+  impl_->host_path = target.host;
+  internal::FileChanged(target.host);
   return kOk;
 }
 
@@ -173,7 +182,9 @@ int TFile::Append(std::string_view path) {
   impl_->fd = fd;
   impl_->can_write = true;
   impl_->dos_path = target.dos;
+  impl_->host_path = target.host;
   impl_->pos = start;
+  if (start < size) internal::FileChanged(target.host);
   return kOk;
 }
 
@@ -228,6 +239,7 @@ int TFile::Write(const void* buf, std::size_t count, std::size_t& done) {
   int code = internal::WriteAll(impl_->fd, impl_->pos, buf, count, done, impl_->dos_path);
   impl_->pos += static_cast<std::int64_t>(done);
   impl_->buffer_length = 0;
+  if (done > 0) impl_->Changed();
   return code;
 }
 
@@ -256,6 +268,7 @@ int TFile::Truncate() {
   if (!impl_->can_write) return kFileNotOpenForOutput;
   if (::ftruncate(impl_->fd, impl_->pos) != 0) return internal::FromErrno(errno, kDiskWriteError);
   impl_->buffer_length = 0;
+  impl_->Changed();
   return kOk;
 }
 

@@ -22,6 +22,19 @@ std::string HostParent(const std::string& host_path) {
   return cut == 0 || cut == std::string::npos ? "/" : host_path.substr(0, cut);
 }
 
+namespace {
+TFileChangeHook g_change_hook = nullptr;
+}  // namespace
+
+void FileChanged(const std::string& host_path) {
+  if (g_change_hook != nullptr) g_change_hook(host_path);
+}
+
+int ChangedIfOk(int code, const std::string& host_path) {
+  if (code == kOk) FileChanged(host_path);
+  return code;
+}
+
 std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name) {
   std::uint8_t attr = S_ISDIR(st_mode) ? kDirectory : kArchive;
   if ((st_mode & S_IWUSR) == 0) attr |= kReadOnly;
@@ -29,6 +42,10 @@ std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name) {
   return attr;
 }
 }  // namespace internal
+
+void SetFileChangeHook(TFileChangeHook hook) {
+  internal::g_change_hook = hook;
+}
 
 namespace {
 
@@ -69,6 +86,7 @@ int SetFAttr(std::string_view path, std::uint8_t attr) {
   mode_t mode = st.st_mode & 07777;
   mode = (attr & kReadOnly) ? (mode & ~kAnyWrite) : (mode | S_IWUSR);
   if (::chmod(target.host.c_str(), mode) != 0) return internal::FromErrno(errno, kAccessDenied);
+  internal::FileChanged(target.host);
   return kOk;
 }
 
@@ -80,6 +98,7 @@ int Erase(std::string_view path) {
   if (S_ISDIR(st.st_mode)) return kAccessDenied;
   if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return kAccessDenied;
   if (::unlink(target.host.c_str()) != 0) return internal::FromErrno(errno, kAccessDenied);
+  internal::FileChanged(target.host);
   return kOk;
 }
 
@@ -103,6 +122,8 @@ int Rename(std::string_view from, std::string_view to) {
   if (::rename(source.host.c_str(), destination.c_str()) != 0) {
     return errno == ENOENT ? kPathNotFound : internal::FromErrno(errno, kAccessDenied);
   }
+  internal::FileChanged(source.host);
+  internal::FileChanged(destination);
   return kOk;
 }
 
@@ -113,6 +134,7 @@ int CopyPermissions(std::string_view source, std::string_view target) {
   struct stat st {};
   if (::stat(from.host.c_str(), &st) != 0) return StatError(errno, from.host);
   if (::chmod(to.host.c_str(), st.st_mode & 07777) != 0) return StatError(errno, to.host);
+  internal::FileChanged(to.host);
   return kOk;
 }
 

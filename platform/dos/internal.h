@@ -67,6 +67,12 @@ int NotFoundCode(const std::string& host_path);
 int WriteAll(int fd, std::int64_t pos, const void* buf, std::size_t count, std::size_t& done,
              std::string_view dos_name);
 
+// Tells the change hook (SetFileChangeHook), if one is set, that the file
+// or directory at `host_path` has changed.
+void FileChanged(const std::string& host_path);
+// FileChanged(host_path) when `code` is kOk; returns `code`.
+int ChangedIfOk(int code, const std::string& host_path);
+
 // ---- Fault injection hooks ----
 
 std::optional<int> CreateFault(std::string_view dos_path);

@@ -147,6 +147,7 @@ int TReplacement::Commit() {
     Abandon();
     return result;
   }
+  internal::FileChanged(impl_->host);
   impl_->Forget();
   return kOk;
 }

@@ -2,6 +2,7 @@
 // rename and delete, the whole-file replacement and the injected faults.
 #include <sys/stat.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/dos/dos_fixture.h"
@@ -222,6 +223,81 @@ TEST_F(DosFiles, InjectedFaultsHitMatchingFilesOnly) {
   dos::faults::Reset();
   ASSERT_EQ(file.Create("lexikulo.neu"), dos::kOk);
   EXPECT_EQ(file.WriteLine("HAUS"), dos::kOk);
+}
+
+// What the change hook is told, each change with what the file held at
+// that moment ("-" once it is gone): the web edition stores exactly that.
+std::vector<std::string>& Changes() {
+  static std::vector<std::string> changes;
+  return changes;
+}
+
+void RecordChange(const std::string& host_path) {
+  std::error_code error;
+  std::string name = fs::relative(host_path, fs::current_path(), error).generic_string();
+  if (fs::is_directory(host_path)) {
+    Changes().push_back(name + "/");
+  } else {
+    Changes().push_back(name + "=" +
+                        (fs::exists(host_path) ? testsupport::ReadText(host_path) : "-"));
+  }
+}
+
+std::vector<std::string> TakeChanges() {
+  return std::exchange(Changes(), {});
+}
+
+using Seen = std::vector<std::string>;
+
+TEST_F(DosFiles, EveryChangeIsReportedOnceTheFileHoldsIt) {
+  dos::SetFileChangeHook(&RecordChange);
+  dos::TFile file;
+  std::size_t done = 0;
+  ASSERT_EQ(file.Create("LEXIKULO.NEU"), dos::kOk);
+  EXPECT_EQ(TakeChanges(), Seen{"LEXIKULO.NEU="});
+  ASSERT_EQ(file.WriteLine("HAUS"), dos::kOk);
+  EXPECT_EQ(TakeChanges(), Seen{"LEXIKULO.NEU=HAUS\r\n"});
+  ASSERT_EQ(file.Seek(2), dos::kOk);
+  ASSERT_EQ(file.Truncate(), dos::kOk);
+  file.Close();
+  EXPECT_EQ(TakeChanges(), Seen{"LEXIKULO.NEU=HA"});
+
+  // Reading, and an append that cuts nothing, change nothing.
+  ASSERT_EQ(file.Open("lexikulo.neu", dos::OpenMode::kRead), dos::kOk);
+  char buffer[4];
+  ASSERT_EQ(file.Read(buffer, sizeof buffer, done), dos::kOk);
+  ASSERT_EQ(file.Append("lexikulo.neu"), dos::kOk);
+  file.Close();
+  EXPECT_EQ(TakeChanges(), Seen{});
+  Put("old.neu", "AB\x1A junk");
+  ASSERT_EQ(file.Append("OLD.NEU"), dos::kOk);  // the end-of-file mark is cut off
+  file.Close();
+  EXPECT_EQ(TakeChanges(), Seen{"old.neu=AB"});
+
+  // A replacement is reported for the file, never for its temporary.
+  ASSERT_EQ(dos::WriteWholeFile("GAME.DAT", "new", 3), dos::kOk);
+  EXPECT_EQ(TakeChanges(), Seen{"GAME.DAT=new"});
+  ASSERT_EQ(dos::Rename("game.dat", "e\\saved.dat"), dos::kOk);
+  EXPECT_EQ(TakeChanges(), (Seen{"GAME.DAT=-", "e/saved.dat=new"}));
+  ASSERT_EQ(dos::SetFAttr("e\\saved.dat", dos::kReadOnly), dos::kOk);
+  EXPECT_EQ(TakeChanges(), Seen{"e/saved.dat=new"});
+  ASSERT_EQ(dos::SetFAttr("e\\saved.dat", 0), dos::kOk);
+  ASSERT_EQ(dos::Erase("e\\saved.dat"), dos::kOk);
+  EXPECT_EQ(TakeChanges(), (Seen{"e/saved.dat=new", "e/saved.dat=-"}));
+  ASSERT_EQ(dos::MkDir("GAMES"), dos::kOk);
+  ASSERT_EQ(dos::RmDir("GAMES"), dos::kOk);
+  EXPECT_EQ(TakeChanges(), (Seen{"GAMES/", "GAMES=-"}));
+
+  // What fails changes nothing and is not reported.
+  dos::faults::LimitWrites("full.dat", 2);
+  EXPECT_EQ(dos::WriteWholeFile("full.dat", "longer", 6), dos::kDiskWriteError);
+  EXPECT_EQ(dos::Erase("missing.dat"), dos::kFileNotFound);
+  EXPECT_EQ(dos::Rename("missing.dat", "other.dat"), dos::kFileNotFound);
+  ASSERT_EQ(file.Open("old.neu", dos::OpenMode::kRead), dos::kOk);
+  EXPECT_EQ(file.Write("x", 1, done), dos::kFileNotOpenForOutput);
+  file.Close();
+  EXPECT_EQ(TakeChanges(), Seen{});
+  dos::SetFileChangeHook(nullptr);
 }
 
 }  // namespace
