@@ -89,6 +89,10 @@ std::string ProgramName() {
   return program_invocation_short_name;
 }
 
+void RequestClose() {
+  dos::Halt(0);
+}
+
 void Fail(int exit_code, std::string_view message) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %.*s\n", ProgramName().c_str(), static_cast<int>(message.size()),
@@ -193,7 +197,7 @@ void Start() {
   if (!video.empty() && video != "sdl") {
     internal::Fail(2, "LEXIKULO_VIDEO is \"" + video + "\"; it may be sdl or headless");
   }
-  Launch(internal::MakeSdlMachine(), Env("LEXIKULO_NOMOUSE") != "1", Env("LEXIKULO_SOUND_LOG"));
+  Launch(internal::MakeScreenMachine(), Env("LEXIKULO_NOMOUSE") != "1", Env("LEXIKULO_SOUND_LOG"));
 }
 
 void StartHeadless(const THeadlessConfig& config) {

@@ -1,7 +1,8 @@
-// What the two backends share among themselves and with the facade in
-// host.cpp, and nobody else: the backend interface, the state that belongs
-// to the machine rather than to a backend (the keyboard buffer, the pointer,
-// the sound log), and the factories of the two backends.
+// What the backends share among themselves and with the facade in host.cpp,
+// and nobody else: the backend interface, the state that belongs to the
+// machine rather than to a backend (the keyboard buffer, the pointer, the
+// sound log), the factories of the backends and what closing the screen
+// means.
 #pragma once
 
 #include <array>
@@ -36,7 +37,14 @@ class TMachine {
 
 // A script, clock or date that does not parse ends the program (exit code 2).
 std::unique_ptr<TMachine> MakeHeadlessMachine(const THeadlessConfig& config);
-std::unique_ptr<TMachine> MakeSdlMachine();
+// The machine with a real screen: the SDL window (sdl_machine.cpp), or in
+// the web edition the page's canvas (web_machine.cpp).
+std::unique_ptr<TMachine> MakeScreenMachine();
+
+// The player closed the screen (the window, or the browser's tab or page):
+// the program ends as closing the window ends it. Called by the SDL and the
+// web machines.
+void RequestClose();
 
 // ---- Test hooks (test_hooks.h); the programs have none ----
 

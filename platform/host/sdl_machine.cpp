@@ -325,7 +325,8 @@ class TSdlMachine final : public TMachine {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        dos::Halt(0);
+        RequestClose();
+        break;
       case SDL_WINDOWEVENT:
         dirty_ = true;
         break;
@@ -397,7 +398,7 @@ class TSdlMachine final : public TMachine {
 
 }  // namespace
 
-std::unique_ptr<TMachine> MakeSdlMachine() {
+std::unique_ptr<TMachine> MakeScreenMachine() {
   return std::make_unique<TSdlMachine>();
 }
 
