@@ -2,6 +2,12 @@
 // procedures and the run-time error report of an unchecked I/O error. Halt
 // and RunTimeError unwind to RunMain by an exception of their own, which is
 // derived from nothing, so that no catch of a standard exception swallows it.
+//
+// The web edition is built without C++ exceptions, whose emulation there
+// would cost the computer's move half its speed: there Halt and
+// RunTimeError end the program where they are called, after the exit
+// procedures, as they do outside RunMain. Nothing is lost by not unwinding:
+// the DOS layer has handed every write to the host at once.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +20,12 @@
 
 namespace dos {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kUnwind = false;
+#else
+constexpr bool kUnwind = true;
+#endif
 
 struct HaltSignal {
   int code;
@@ -88,13 +100,13 @@ int RunMain(const std::function<int()>& program_main) {
 // Outside RunMain there is nothing to unwind to: end the process here, the
 // same way RunMain would have.
 void Halt(int exit_code) {
-  if (MainDepth() > 0) throw HaltSignal{exit_code};
+  if (kUnwind && MainDepth() > 0) throw HaltSignal{exit_code};
   RunExitProcs();
   std::exit(exit_code);
 }
 
 void RunTimeError(int code) {
-  if (MainDepth() > 0) throw RunTimeErrorSignal{code};
+  if (kUnwind && MainDepth() > 0) throw RunTimeErrorSignal{code};
   RunExitProcs();
   PrintRunTimeError(code);
   std::exit(code);
