@@ -310,21 +310,21 @@ void PlayBestMove() {
 
 }  // namespace
 
-int MostValuableTile(std::string_view RackLetters) {
+int MostValuableTile(std::string_view rack) {
   int best = 0;
   unsigned value = 0;
-  const std::size_t n = std::min<std::size_t>(RackLetters.size(), kRackSlots);
+  const std::size_t n = std::min<std::size_t>(rack.size(), kRackSlots);
   for (std::size_t i = 0; i < n; ++i) {
-    if (RackLetters[i] == kKeptMark || LetterValue(RackLetters[i]) <= value) continue;
-    value = LetterValue(RackLetters[i]);
+    if (rack[i] == kKeptMark || LetterValue(rack[i]) <= value) continue;
+    value = LetterValue(rack[i]);
     best = static_cast<int>(i) + 1;
   }
   return best;
 }
 
-int ChooseExchangeTile(std::string_view RackLetters) {
-  const std::size_t n = std::min<std::size_t>(RackLetters.size(), kRackSlots);
-  const std::string_view letters = RackLetters.substr(0, n);
+int ChooseExchangeTile(std::string_view rack) {
+  const std::size_t n = std::min<std::size_t>(rack.size(), kRackSlots);
+  const std::string_view letters = rack.substr(0, n);
   int best = 0;
   long bestCount = 0;
   for (std::size_t i = 0; i < n; ++i) {
