@@ -6,7 +6,7 @@
 // The program runs on the browser's only thread, so every wait yields to
 // the browser (an Asyncify sleep in lexikulo_web_wait) and comes back when
 // input arrives or the time is up: a waiting poll that finds nothing new
-// since the previous one sleeps up to 10 ms, a poll in the middle of work
+// since the previous one sleeps up to 50 ms, a poll in the middle of work
 // yields at once every 25 ms so that the page keeps drawing and taking
 // input while the computer thinks. Frames are drawn at most 60 times a
 // second and only when the picture or the pointer changed.
@@ -53,7 +53,7 @@ namespace {
 namespace display = graph::display;
 
 constexpr std::uint64_t kFrameUs = 1'000'000 / 60;
-constexpr std::uint64_t kIdleWaitUs = 10'000;
+constexpr std::uint64_t kIdleWaitUs = 50'000;
 constexpr std::uint64_t kYieldIntervalUs = 25'000;
 constexpr std::uint64_t kServiceIntervalUs = 2'000;
 constexpr std::uint64_t kCloseLimitUs = 1'000'000;

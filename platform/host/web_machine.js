@@ -22,6 +22,8 @@ var LibraryLexikuloWeb = {
     hz: 0,
     image: null,
     source: null,
+    presented: false,
+    closed: false,
 
     // Listeners go up with the machine, once.
     start: function() {
@@ -70,7 +72,6 @@ var LibraryLexikuloWeb = {
       window.addEventListener('resize', resize);
       resize();
       window.addEventListener('pagehide', LexikuloWeb.close);
-      window.addEventListener('beforeunload', LexikuloWeb.close);
     },
 
     push: function(event) {
@@ -113,9 +114,8 @@ var LibraryLexikuloWeb = {
     // The sound starts with the first click or key, as browsers require.
     startAudio: function() {
       if (LexikuloWeb.audio) return;
-      var AudioContextType = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextType) return;
-      var context = new AudioContextType();
+      if (typeof AudioContext != 'function') return;
+      var context = new AudioContext();
       var oscillator = context.createOscillator();
       oscillator.type = 'square';
       // A little softer than the bare square, as a small speaker sounds.
@@ -236,6 +236,9 @@ var LibraryLexikuloWeb = {
     var context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.drawImage(LexikuloWeb.source, 0, 0, canvas.width, canvas.height);
+    // For measuring how soon the page shows the game.
+    if (!LexikuloWeb.presented) performance.mark('lexikulo-first-frame');
+    LexikuloWeb.presented = true;
   },
 
   lexikulo_web_blank: function() {
