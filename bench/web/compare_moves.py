@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A computer move at level 350 natively and in the web edition, in one run:
-the native move_timing program of the normal build, then the same program
-built for the web (scripts/web) in headless Chromium, with the ratio of the
-two. Build both first (scripts/web does).
+the native move_timing program of the build with the tests (build/, as
+scripts/test makes it), then the same program built for the web in
+headless Chromium (build-web/, as scripts/web makes it), with the ratio of
+the two. Both programs are built here first.
 
     bench/web/compare_moves.py [ROUNDS]
 """
@@ -50,8 +51,16 @@ def Web(rounds):
             return Figures(text)
 
 
+def Build():
+    for build in ("build", "build-web"):
+        subprocess.run(["cmake", "--build", str(ROOT / build), "--target", "move_timing"],
+                       check=True, stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+
+
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 3
+    Build()
     native, web = Native(rounds), Web(rounds)
     for screen in (1, 0):
         if screen not in native or screen not in web:
