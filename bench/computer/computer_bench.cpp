@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/computer/game_screen.h"
 #include "game/core/random.h"
-#include "game/core/startup.h"
 #include "game/core/state.h"
-#include "platform/host/host.h"
-#include "platform/mouse/mouse.h"
 #include "tools/lexikulo-engine/engine.h"
 
 namespace {
@@ -35,27 +33,13 @@ const std::vector<lexikulo::TGameState>& Positions() {
   return positions;
 }
 
-// The game's screen on a headless machine with a mouse that never moves:
-// everything the search shows is drawn (sound stays off).
-void ShowScreen() {
-  host::THeadlessConfig config;
-  // No input ever comes; the script only keeps the machine from taking the
-  // idleness for a stuck program (each wait is 11 days of virtual time).
-  config.script = "wait 1000000000\nwait 1000000000\nwait 1000000000\n";
-  config.script_name = "computer_bench";
-  host::StartHeadless(config);
-  mouse::MouseInit();
-  lexikulo::InitGraphics();
-  lexikulo::InstallGameView();
-}
-
 // One iteration plays a move in every position; ms_per_move is the time
 // of the moves alone, divided by their number.
 void ComputerMove(benchmark::State& state) {
   const TLevel level = state.range(0) == 350 ? TLevel{15, 200} : TLevel{5, 100};
   const auto& positions = Positions();
   lexikulo::engine::ResetEngine();
-  if (state.range(1) != 0) ShowScreen();
+  if (state.range(1) != 0) lexikulo::bench::ShowGameScreen();
   std::chrono::duration<double, std::milli> moving{0};
   for (auto _ : state) {
     for (std::size_t i = 0; i < positions.size(); ++i) {

@@ -4,8 +4,8 @@
 // The positions are those of computer_bench: the game before every turn of
 // two seeded games of computer players at the default level. Each move is
 // played with the screen drawn, as in the game, and again without a
-// graphics mode, as in the engine tool; the waits of the fanfare and the
-// tile marks cost nothing (virtual time, sound off).
+// screen, as in the engine tool (its null front end); the waits of the
+// fanfare and the tile marks cost nothing (virtual time, sound off).
 //
 //   move_timing [DICTIONARY] [ROUNDS]    prints "screen S moves N ms_per_move X"
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/computer/game_screen.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
 #include "platform/dos/dos.h"
@@ -36,7 +37,8 @@ std::vector<lexikulo::TGameState> Positions() {
 }
 
 double MsPerMove(const std::vector<lexikulo::TGameState>& positions, bool screen, int rounds) {
-  lexikulo::engine::StartMachine(screen);
+  lexikulo::engine::ResetEngine();
+  if (screen) lexikulo::bench::ShowGameScreen();
   std::chrono::duration<double, std::milli> moving{0};
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
