@@ -13,6 +13,7 @@ endforeach()
 foreach(dir
     platform/cp437 platform/dos platform/clock platform/graph platform/host
     platform/mouse platform/keyboard platform/speaker platform/console platform/dcl
+    platform/cmdline
     game/core game/dictionary game/computer game/ui game/storage
     tools/lexikulo-engine web)
   add_subdirectory(${dir})
