@@ -1,5 +1,5 @@
 # The web edition, built with emscripten (emcmake, from scripts/web): the
-# game's libraries, the web machine and the page (web/), nothing else. The
+# game's libraries, the web machine and the page (data/web/), nothing else. The
 # build-time tools that make sources (the stroked fonts, the rules text) are
 # those of a native build, LEXIKULO_NATIVE_BUILD.
 if(NOT LEXIKULO_NATIVE_BUILD)
@@ -15,7 +15,7 @@ foreach(dir
     platform/mouse platform/keyboard platform/speaker platform/console platform/dcl
     platform/cmdline
     game/core game/dictionary game/computer game/ui game/storage
-    tools/lexikulo-engine web)
+    tools/lexikulo-engine data/web)
   add_subdirectory(${dir})
 endforeach()
 # Of the engine tool only its library is wanted (by bench/web's move timing).
