@@ -24,7 +24,7 @@ namespace lexikulo {
 namespace {
 
 constexpr unsigned char kDelete = 8, kEnter = 13, kSpace = ' ';
-constexpr unsigned char kAUmlaut = 142, kOUmlaut = 153, kUUmlaut = 154, kSharpS = 225;
+constexpr unsigned char kAUmlaut = 142, kOUmlaut = 153, kUUmlaut = 154;
 constexpr std::size_t kNameRoom = 10;
 
 // What the dialog keeps when it is opened during a game.
@@ -150,8 +150,7 @@ void DrawKeyboard() {
 // ---- Reading a character ----
 
 bool IsNameInput(unsigned char c) {
-  return c == kDelete || c == kEnter || c == kSpace || (c >= 'A' && c <= 'Z') || c == kAUmlaut ||
-         c == kOUmlaut || c == kUUmlaut || c == kSharpS;
+  return c == kDelete || c == kEnter || IsNameCharacter(c);
 }
 
 // A keystroke: umlauts of either case give the capital, "a" to "z" are

@@ -169,6 +169,11 @@ bool ImageIsSound(const TGameState& state) {
   return PlayersAreSound(state) && TilesAreSound(state);
 }
 
+bool IsNameCharacter(unsigned char c) {
+  constexpr unsigned char kSharpS = 225;
+  return IsLetter(static_cast<char>(c)) || c == ' ' || c == kSharpS;
+}
+
 bool IsComputer(int player) {
   return player >= 1 && player <= kPlayersMax && Game.PlayerNames[player] == "COMPUTER";
 }

@@ -34,6 +34,11 @@ struct TRoomString {
 
 using TPlayerName = TRoomString<10>;
 
+// The characters a player types a name with: "A" to "Z", "Ä", "Ö", "Ü",
+// "ß" and the space (code page 437). Used by the player entry and the
+// high-score table's check.
+bool IsNameCharacter(unsigned char c);
+
 struct TWordLogEntry {
   TRoomString<255> Word;    // the word as formed on the board
   std::uint8_t Player = 0;  // who scored it, 1 to 4

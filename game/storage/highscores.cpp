@@ -24,7 +24,42 @@ constexpr int kPlaces = kHighScorePlaces;
 constexpr std::size_t kNameRoom = 11;
 constexpr std::size_t kScoresAt = kPlaces * kNameRoom;
 
+constexpr std::string_view kFreshName = "Namenlos";
+
+// Name k of the file, its length byte capped at the room.
+std::string_view NameAt(const THighScoreImage& image, int k) {
+  const std::uint8_t* at = image.data() + (k - 1) * kNameRoom;
+  const std::size_t length = std::min<std::size_t>(at[0], kNameRoom - 1);
+  return {reinterpret_cast<const char*>(at + 1), length};
+}
+
+std::uint8_t NameLengthAt(const THighScoreImage& image, int k) {
+  return image[static_cast<std::size_t>(k - 1) * kNameRoom];
+}
+
+bool IsTableName(std::string_view name) {
+  if (name.empty()) return false;
+  if (name == kFreshName) return true;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return IsNameCharacter(u) || (u >= '0' && u <= '9') || u == '.';
+  });
+}
+
+std::uint16_t ScoreAt(const THighScoreImage& image, int k) {
+  return static_cast<std::uint16_t>(image[kScoresAt + 2 * (k - 1)] |
+                                    image[kScoresAt + 2 * (k - 1) + 1] << 8);
+}
+
 }  // namespace
+
+bool HighScoreImageIsSound(const THighScoreImage& image) {
+  for (int k = 1; k <= kPlaces; ++k) {
+    if (NameLengthAt(image, k) > kNameRoom - 1 || !IsTableName(NameAt(image, k))) return false;
+    if (k > 1 && ScoreAt(image, k) > ScoreAt(image, k - 1)) return false;
+  }
+  return true;
+}
 
 // A damaged file is neither trusted nor kept as the table's content.
 THighScoreTable ReadHighScoreFile() {
@@ -32,7 +67,8 @@ THighScoreTable ReadHighScoreFile() {
   THighScoreImage image{};
   std::size_t done = 0;
   if (file.Open(kHighScoreFile, dos::OpenMode::kRead) != dos::kOk ||
-      file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size()) {
+      file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size() ||
+      !HighScoreImageIsSound(image)) {
     return NewHighScoreTable();
   }
   return DeserializeHighScores(image);
@@ -45,7 +81,7 @@ void WriteHighScoreFile(const THighScoreTable& table) {
 
 THighScoreTable NewHighScoreTable() {
   THighScoreTable table;
-  for (int k = 1; k <= kPlaces; ++k) table.BestNames[k].Assign("Namenlos");
+  for (int k = 1; k <= kPlaces; ++k) table.BestNames[k].Assign(kFreshName);
   return table;
 }
 
@@ -66,11 +102,8 @@ THighScoreImage SerializeHighScores(const THighScoreTable& table) {
 THighScoreTable DeserializeHighScores(const THighScoreImage& image) {
   THighScoreTable table;
   for (int k = 1; k <= kPlaces; ++k) {
-    const std::uint8_t* at = image.data() + (k - 1) * kNameRoom;
-    const std::size_t length = std::min<std::size_t>(at[0], kNameRoom - 1);
-    table.BestNames[k].Assign(std::string_view(reinterpret_cast<const char*>(at + 1), length));
-    table.BestScores[k] = static_cast<std::uint16_t>(image[kScoresAt + 2 * (k - 1)] |
-                                                     image[kScoresAt + 2 * (k - 1) + 1] << 8);
+    table.BestNames[k].Assign(NameAt(image, k));
+    table.BestScores[k] = ScoreAt(image, k);
   }
   return table;
 }

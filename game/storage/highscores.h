@@ -31,7 +31,15 @@ THighScoreTable NewHighScoreTable();
 THighScoreImage SerializeHighScores(const THighScoreTable& table);
 THighScoreTable DeserializeHighScores(const THighScoreImage& image);
 
-// The table on disk, or a fresh one when the file cannot be read whole; and
+// Whether the file's bytes can be a table the game wrote: every name of 1
+// to 10 characters that a player's name is made of (a typed name, a
+// numbered one like "2.SPIELER", or the fresh table's "Namenlos"), and the
+// scores from the best down. Any other table is damaged. Used by
+// ReadHighScoreFile and the file's fuzz driver.
+bool HighScoreImageIsSound(const THighScoreImage& image);
+
+// The table on disk, or a fresh one when the file cannot be read whole or is
+// damaged; and
 // the table written whole (failures are not reported: the file simply stays
 // as it was).
 THighScoreTable ReadHighScoreFile();

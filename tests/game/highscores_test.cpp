@@ -154,18 +154,63 @@ TEST_F(HighScoreTest, AFailedWriteLeavesTheOldTableWhole) {
   EXPECT_EQ(testsupport::ReadBytes(kFile), Bytes(old));
 }
 
-TEST_F(HighScoreTest, ADamagedFileGivesAFreshTable) {
-  const std::vector<std::uint8_t> damaged(20, 0xEE);
-  testsupport::WriteBytes(kFile, damaged);
-  Players({{"ANNA", 5}}, false, "wait 500\nclick 160 460\n");
-  HighScores();  // shows the fresh table and leaves the file alone
-  EXPECT_EQ(testsupport::ReadBytes(kFile), damaged);
-  EXPECT_EQ(Bytes(HighScoreTable), Bytes(NewHighScoreTable()));
+// Tables of the right size that no game can have written, beside ones that
+// only look odd: numbered and umlaut names, ties, the fresh table.
+TEST_F(HighScoreTest, ATableWhoseNamesOrOrderCannotBeRightIsDamaged) {
+  auto image = [](const TEntries& places) { return SerializeHighScores(Table(places)); };
+  auto with = [](THighScoreImage bytes, std::size_t at, std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+  };
+  const THighScoreImage good =
+      image({{"ANNA", 400}, {"2.SPIELER", 300}, {"COMPUTER", 300}, {"\x8E\x99\x9A\xE1 X", 0}});
+  THighScoreImage zeros{}, ones{};
+  ones.fill(0xFF);
+  struct TCase {
+    const char* what;
+    THighScoreImage bytes;
+    bool sound;
+  };
+  const TCase cases[] = {
+      {"the fresh table", SerializeHighScores(NewHighScoreTable()), true},
+      {"typed, numbered and computer names with a tie", good, true},
+      {"a ten-letter name", image({{"ZEHNZEICHN", 9}, {"A", 8}, {"B", 7}, {"C", 6}}), true},
+      {"a lower score above a higher one", image({{"A", 1}, {"B", 2}, {"C", 0}, {"D", 0}}), false},
+      {"the fourth place above the third", image({{"A", 9}, {"B", 9}, {"C", 0}, {"D", 1}}), false},
+      {"an empty name", with(good, 11, 0), false},
+      {"a length beyond the room", with(good, 0, 11), false},
+      {"a control character", with(good, 2, 0x01), false},
+      {"a box-drawing character", with(good, 2, 0xC4), false},
+      {"lower case other than the fresh name", image({{"anna", 9}, {"A", 8}, {"B", 7}, {"C", 6}}),
+       false},
+      {"all zeros", zeros, false},
+      {"all FFh", ones, false},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(HighScoreImageIsSound(c.bytes), c.sound) << c.what;
+}
 
-  Players({{"ANNA", 5}}, true);
-  HighScores();  // records into the fresh table
-  EXPECT_EQ(testsupport::ReadBytes(kFile),
-            Bytes(Table({{"ANNA", 5}, {"Namenlos", 0}, {"Namenlos", 0}, {"Namenlos", 0}})));
+// A short file and a damaged one of the right size alike: the chart shows a
+// fresh table and leaves the file, a recorded result replaces it.
+TEST_F(HighScoreTest, ADamagedFileGivesAFreshTable) {
+  THighScoreImage unsorted = SerializeHighScores(Table({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}));
+  const std::vector<std::vector<std::uint8_t>> files = {
+      std::vector<std::uint8_t>(20, 0xEE),
+      std::vector<std::uint8_t>(unsorted.begin(), unsorted.end()),
+      std::vector<std::uint8_t>(kHighScoreFileSize, 0),
+  };
+  for (const auto& damaged : files) {
+    testsupport::WriteBytes(kFile, damaged);
+    Players({{"ANNA", 5}}, false, "wait 500\nclick 160 460\n");
+    HighScores();  // shows the fresh table and leaves the file alone
+    EXPECT_EQ(testsupport::ReadBytes(kFile), damaged);
+    EXPECT_EQ(Bytes(HighScoreTable), Bytes(NewHighScoreTable()));
+
+    Players({{"ANNA", 5}}, true);
+    HighScores();  // records into the fresh table
+    EXPECT_EQ(testsupport::ReadBytes(kFile),
+              Bytes(Table({{"ANNA", 5}, {"Namenlos", 0}, {"Namenlos", 0}, {"Namenlos", 0}})))
+        << damaged.size();
+  }
 }
 
 TEST_F(HighScoreTest, AReadOnlyFileCountsAsAbsent) {
@@ -188,7 +233,7 @@ TEST_F(HighScoreTest, AFullDiskCreatesNothing) {
 
 // Bars below 380 stand at full height in yellow, from 380 at a third in red.
 TEST_F(HighScoreTest, TheChartsBarsAndFourDigits) {
-  WriteTable(Table({{"ZEHNZEICHN", 380}, {"B", 379}, {"C", 12345}, {"D", 0}}));
+  WriteTable(Table({{"C", 12345}, {"ZEHNZEICHN", 380}, {"B", 379}, {"D", 0}}));
   Players({{"ANNA", 1}}, false, "wait 500\nclick 160 460\n");
   HighScores();
   const std::uint32_t yellow = EntryColour(14), red = EntryColour(4), black = EntryColour(0);
@@ -200,27 +245,27 @@ TEST_F(HighScoreTest, TheChartsBarsAndFourDigits) {
       for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
     return n;
   };
-  // Place 1: top at 400 - 127 = 273, the top face 7 pixels above it.
-  EXPECT_EQ(at(125, 273), yellow);
-  EXPECT_EQ(at(125, 270), black);
-  EXPECT_EQ(at(125, 266), yellow);
-  EXPECT_EQ(at(125, 262), black);
-  // Place 2: top at 400 - 379 = 21.
-  EXPECT_EQ(at(225, 21), yellow);
-  EXPECT_EQ(at(225, 18), black);
-  EXPECT_GT(count(125, 280, 125, 399, red), 0);
-  EXPECT_EQ(count(125, 280, 125, 399, yellow), 0);
-  EXPECT_GT(count(225, 280, 225, 399, yellow), 0);
-  EXPECT_EQ(count(225, 280, 225, 399, red), 0);
-  // Place 3 shows "1234": no fifth digit.
+  // Place 2: top at 400 - 127 = 273, the top face 7 pixels above it.
+  EXPECT_EQ(at(225, 273), yellow);
+  EXPECT_EQ(at(225, 270), black);
+  EXPECT_EQ(at(225, 266), yellow);
+  EXPECT_EQ(at(225, 262), black);
+  // Place 3: top at 400 - 379 = 21.
+  EXPECT_EQ(at(325, 21), yellow);
+  EXPECT_EQ(at(325, 18), black);
+  EXPECT_GT(count(225, 280, 225, 399, red), 0);
+  EXPECT_EQ(count(225, 280, 225, 399, yellow), 0);
+  EXPECT_GT(count(325, 280, 325, 399, yellow), 0);
+  EXPECT_EQ(count(325, 280, 325, 399, red), 0);
+  // Place 1 shows "1234": no fifth digit.
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 5);
   const int four = graph::TextWidth("1234"), five = graph::TextWidth("12345");
   const int bottom = 400 + graph::TextHeight("1");
-  EXPECT_GT(count(300, 402, 300 + four - 2, bottom, yellow), 0);
-  EXPECT_EQ(count(300 + four + 1, 402, 300 + five - 1, bottom, yellow), 0);
+  EXPECT_GT(count(100, 402, 100 + four - 2, bottom, yellow), 0);
+  EXPECT_EQ(count(100 + four + 1, 402, 100 + five - 1, bottom, yellow), 0);
   // The ten-character name is written whole.
   const int width = graph::TextWidth("ZEHNZEICHN"), last = graph::TextWidth("N");
-  EXPECT_GT(count(100 + width - last, 10, 100 + width - 1, 25, yellow), 0);
+  EXPECT_GT(count(200 + width - last, 10, 200 + width - 1, 25, yellow), 0);
 }
 
 TEST(FileExistsTest, OpenableForReadingAndWriting) {
