@@ -2,14 +2,19 @@
 // one in the sans-serif font.
 #include "game/ui/rules.h"
 
+#include <string>
+
 #include "game/core/state.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
+#include "game/ui/layout.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 
 namespace lexikulo {
 namespace {
+
+constexpr TRect kPageWeiter = {200, 420, 290, 440};
 
 // Writes the page that starts after line k; k ends at the page's last line.
 void WritePage(int& k) {
@@ -21,15 +26,15 @@ void WritePage(int& k) {
   } while (!RulesLineEndsPage(k) && k < kRulesLines);
 }
 
+// The counter stands beside "WEITER", level with it, where it has room.
 void DrawPageControls(int page) {
-  Button(200, 420, 290, 440, 6, "WEITER    ");
+  Button(kPageWeiter, 6, "WEITER");
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 4);
-  graph::SetColor(0);
+  graph::SetColor(14);
+  const std::string counter = "Seite " + Decimal(page) + " von " + Decimal(RulesPageCount);
   mouse::HideMouse();
-  graph::OutTextXY(255, 418, "Seite");
-  graph::OutTextXY(255, 427, Decimal(page));
-  graph::OutTextXY(262, 427, "von");
-  graph::OutTextXY(283, 427, Decimal(RulesPageCount));
+  graph::OutTextXY(kPageWeiter.x2 + 10,
+                   (kPageWeiter.y1 + kPageWeiter.y2 - graph::TextHeight(counter)) / 2, counter);
   mouse::ShowMouse();
   Button(100, 420, 180, 440, 6, "ABBRUCH");
 }
@@ -67,7 +72,7 @@ void RulesViewer() {
       Button(100, 420, 180, 440, 6, "ABBRUCH", true);
       break;
     }
-    Button(200, 420, 290, 440, 6, "WEITER", true);
+    Button(kPageWeiter, 6, "WEITER", true);
     graph::ClearViewPort();
     if (k == kRulesLines) break;
     graph::SetColor(2);

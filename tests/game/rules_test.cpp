@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "game/core/state.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph.h"
@@ -75,6 +78,41 @@ TEST(RulesViewerTest, AnyOtherLeftClickTurnsThePage) {
     EXPECT_GT(PageInk(), 500) << click;
     EXPECT_NE(PageInk(), firstPage) << click;  // the second page
   }
+}
+
+// "WEITER" centred on its face, the counter beside the button, level with
+// it and clear of its frame: nothing of the one crowds the other.
+TEST(RulesViewerTest, TheCounterStandsClearOfWeiter) {
+  RunViewer("wait 100\nmove 400 100\nwait 10\nclick 140 430\n");
+  const testing::TShot screen = testing::ScreenNow();
+  const std::uint32_t black = EntryColour(0), yellow = EntryColour(14);
+  int left = 999, right = -1;
+  for (int y = 421; y <= 439; ++y) {
+    for (int x = 201; x <= 289; ++x) {
+      if (screen.At(x, y) != black) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  ASSERT_LE(left, right) << "no caption";
+  EXPECT_LE(std::abs((left - 201) - (289 - right)), 3) << left << ".." << right;
+
+  int inkLeft = 999, inkTop = 999, inkBottom = -1, ink = 0;
+  for (int y = 405; y <= 479; ++y) {
+    for (int x = 292; x <= 490; ++x) {
+      const std::uint32_t c = screen.At(x, y);
+      if (c == black) continue;
+      EXPECT_EQ(c, yellow) << x << "," << y;
+      ++ink;
+      inkLeft = std::min(inkLeft, x);
+      inkTop = std::min(inkTop, y);
+      inkBottom = std::max(inkBottom, y);
+    }
+  }
+  EXPECT_GT(ink, 40) << "no counter";
+  EXPECT_GE(inkLeft, 295);
+  EXPECT_GE(inkTop, 421);
+  EXPECT_LE(inkBottom, 439);
 }
 
 TEST(RulesViewerTest, TurningPastTheLastPageReturns) {
