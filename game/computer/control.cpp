@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/computer/computerturn.h"
 #include "game/computer/movesearch.h"
 #include "game/core/rack.h"
+#include "game/core/scoring.h"
 #include "game/core/state.h"
 #include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
@@ -157,9 +159,9 @@ void ShowSearchPanel() {
 
 namespace {
 
-// Where the running demonstration wrote its swap file. The restore reads
-// that file and no other, so that a stale swap file elsewhere can never
-// come back as the game.
+// Where the running demonstration wrote its swap file, until it has read the
+// players' game back. The restore reads that file and no other, so that a
+// stale swap file elsewhere can never come back as the game.
 std::string SwapPath;
 
 // Exchanges of the running demonstration (see FinishComputerMove).
@@ -194,22 +196,35 @@ bool WriteSwapFile() {
   dos::Halt(0);
 }
 
-// The game as it was when the demonstration started; the file is deleted.
-// An image that is no sound game (the file was changed meanwhile) is lost
-// like a missing file: playing on it could break the game.
-void RestoreSwappedGame() {
+// The game in the swap file; nothing when the file cannot be opened or
+// holds no sound game (it was changed meanwhile: playing on it could break
+// the game). A failed read or close is `error`, a DOS result.
+std::optional<TGameState> ReadSwapFile(int& error) {
+  error = dos::kOk;
   dos::TFile file;
-  if (SwapPath.empty() || file.Open(SwapPath, dos::OpenMode::kRead) != dos::kOk) SwapFileLost();
+  if (SwapPath.empty() || file.Open(SwapPath, dos::OpenMode::kRead) != dos::kOk) return {};
   TGameImage image;
   std::size_t done = 0;
-  dos::Check(file.Read(image.data(), image.size(), done));
-  if (done < image.size()) dos::RunTimeError(dos::kDiskReadError);
-  dos::Check(file.Close());
+  error = file.Read(image.data(), image.size(), done);
+  if (error == dos::kOk && done < image.size()) error = dos::kDiskReadError;
+  if (error == dos::kOk) error = file.Close();
+  if (error != dos::kOk) return {};
   TGameState restored;
   DeserializeGameState(image.data(), restored);
-  if (!ImageIsSound(restored)) SwapFileLost();
+  if (!ImageIsSound(restored)) return {};
+  return restored;
+}
+
+// The game as it was when the demonstration started; the file is deleted.
+// A lost file ends the program, a read error as an unchecked one does.
+void RestoreSwappedGame() {
+  int error = dos::kOk;
+  const std::optional<TGameState> restored = ReadSwapFile(error);
+  dos::Check(error);
+  if (!restored) SwapFileLost();
   dos::Check(dos::Erase(SwapPath));
-  Game = restored;
+  SwapPath.clear();
+  Game = *restored;
 }
 
 std::string ValueOf(const std::string& entry) {
@@ -231,6 +246,23 @@ std::string FindSwapPath() {
   }
   path.erase(0, path.find_first_not_of(' '));
   return path;
+}
+
+bool TakeBackPlayersGame() {
+  if (SwapPath.empty()) {
+    TakeBackLaidTiles();
+    // A turn that is over (its right button still held) goes on to the next
+    // player, as the turn loop would have passed it.
+    if (Work.TurnDone) PassTurn();
+    return true;
+  }
+  int error = dos::kOk;
+  const std::optional<TGameState> restored = ReadSwapFile(error);
+  if (!restored) return false;
+  dos::Erase(SwapPath);  // should it stay, it holds the same game
+  SwapPath.clear();
+  Game = *restored;
+  return true;
 }
 
 // ---- The interruption ----
@@ -400,7 +432,6 @@ void RunDemonstration() {
   do ComputerMove();
   while (Work.QuietMode);
   DemonstrationRunning = false;
-  SwapPath.clear();
   Work.QuietMode = false;
   Work.TurnDone = false;
   Work.ExchangeAllowed = exchangeAllowed;
@@ -411,6 +442,7 @@ void RunDemonstration() {
 namespace {
 
 bool SearchShouldStop() {
+  CheckWindowClosed();
   if (mouse::MouseLatch != 0 || (!Work.ComputerMoving && keyboard::KeyPressed())) {
     CheckInterrupt();
   }

@@ -31,6 +31,13 @@ void RestartDemonstrationGame();
 // on for the human player until stopped, the game restored.
 void RunDemonstration();
 
+// The players' game when the window is closed: during a demonstration the
+// one in its swap file, read back into Game (the file is deleted); else
+// Game with the tiles of the turn in progress back on the rack, or with the
+// next player to move once the turn is over. False when the demonstration's
+// swap file is lost: Game is then not the players'. Used by the main loop.
+bool TakeBackPlayersGame();
+
 // The swap file's name, and its fallback place from the environment (the
 // last COMSPEC, TEMP or TMP string decides); empty when there is none.
 constexpr std::string_view kSwapName = "lexikulo.$$$";

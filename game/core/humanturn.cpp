@@ -50,7 +50,7 @@ void ReadPanelPress() {
   ReadMouseState();
   while (Work.MouseButtons != 0 && InColumn(Work.MouseX) && !OverRack(Work.MouseX, Work.MouseY)) {
     std::int16_t x = 0, y = 0, buttons = 0;
-    mouse::ReadMouse(x, y, buttons);
+    ReadPointer(x, y, buttons);
     if (!InColumn(x)) break;
     Work.MouseX = x;
     Work.MouseY = y;

@@ -17,8 +17,22 @@ int BarHeight(std::uint8_t total) {
   return total < 50 ? 4 * total : 200;
 }
 
-// The laid tiles leave the board; each goes back to its slot. With the bag
-// empty the rack is restored as it was at the start of the turn.
+// Stores the scoring words behind the last logged one. Entry 100 is never
+// filled, so the log ends with an empty word.
+void LogWords(int count) {
+  int entry = 1;
+  while (entry < kWordLogSize && !Game.WordLog[entry].Word.Empty()) ++entry;
+  for (int k = 0; k <= count && entry < kWordLogSize; ++k) {
+    if (WordPoints[k] == 0) continue;
+    TWordLogEntry& log = Game.WordLog[entry++];
+    log.Word.Assign(Words[k]);
+    log.Player = Game.CurrentPlayer;
+    log.Points = WordPoints[k];
+  }
+}
+
+}  // namespace
+
 void TakeBackLaidTiles() {
   for (int i = 1; i <= Work.LaidCount && i <= kMaxLaid; ++i) {
     const int x = Game.LaidX[i], y = Game.LaidY[i];
@@ -37,22 +51,6 @@ void TakeBackLaidTiles() {
     }
   }
 }
-
-// Stores the scoring words behind the last logged one. Entry 100 is never
-// filled, so the log ends with an empty word.
-void LogWords(int count) {
-  int entry = 1;
-  while (entry < kWordLogSize && !Game.WordLog[entry].Word.Empty()) ++entry;
-  for (int k = 0; k <= count && entry < kWordLogSize; ++k) {
-    if (WordPoints[k] == 0) continue;
-    TWordLogEntry& log = Game.WordLog[entry++];
-    log.Word.Assign(Words[k]);
-    log.Player = Game.CurrentPlayer;
-    log.Points = WordPoints[k];
-  }
-}
-
-}  // namespace
 
 void ScoreMove() {
   View().MarkBarForRedraw(kMoveValueBar);

@@ -14,6 +14,7 @@
 #include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "game/storage/highscorechart.h"
+#include "game/storage/savedgames.h"
 #include "game/ui/board.h"
 #include "game/ui/buttons.h"
 #include "game/ui/palette.h"
@@ -81,6 +82,21 @@ void WaitForButtonsReleased() {
   while (Work.MouseButtons != 0);
 }
 
+// What closing the window does while the board's game runs: the players'
+// game is kept under the date name, as "Speichern" keeps a game given no
+// name; a game that cannot be kept is reported, not passed off as kept.
+void KeepPlayersGameOnClose() {
+  if (TakeBackPlayersGame() && ImageIsSound(Game) && SaveGame(DateGameName()) == dos::kOk) return;
+  graph::CloseGraph();  // the report goes to the text screen, as at start-up
+  console::WriteLn();
+  console::WriteLn("Das Spiel konnte nicht gespeichert werden !");
+}
+
+void RunTurnsKeepingTheGame() {
+  const TCloseAction keep(KeepPlayersGameOnClose);
+  RunTurns();
+}
+
 void PlayGames() {
   do {
     EnterPlayers();
@@ -91,7 +107,7 @@ void PlayGames() {
       WaitForButtonsReleased();
     }
     do {
-      RunTurns();
+      RunTurnsKeepingTheGame();
       Work.GameFinished = true;
       mouse::HideMouse();
       graph::ClearDevice();

@@ -2,13 +2,16 @@
 #include "game/ui/buttons.h"
 
 #include <string>
+#include <utility>
 
 #include "game/core/state.h"
 #include "game/ui/board.h"
 #include "game/ui/sound.h"
 #include "game/ui/textfit.h"
 #include "platform/clock/clock.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
+#include "platform/host/host.h"
 #include "platform/mouse/mouse.h"
 
 namespace lexikulo {
@@ -125,7 +128,38 @@ bool Question(std::string_view text, int colour) {
 }
 
 void ReadMouseState() {
-  mouse::ReadMouse(Work.MouseX, Work.MouseY, Work.MouseButtons);
+  ReadPointer(Work.MouseX, Work.MouseY, Work.MouseButtons);
+}
+
+void ReadPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+  mouse::ReadMouse(x, y, buttons);
+  CheckWindowClosed();
+}
+
+namespace {
+
+void (*CloseAction)() = nullptr;
+
+void ResetCloseAction() {
+  CloseAction = nullptr;
+}
+[[maybe_unused]] const bool kCloseActionReset = (AddStateReset(ResetCloseAction), true);
+
+}  // namespace
+
+TCloseAction::TCloseAction(void (*action)()) : previous_(CloseAction) {
+  CloseAction = action;
+}
+
+TCloseAction::~TCloseAction() {
+  CloseAction = previous_;
+}
+
+void CheckWindowClosed() {
+  if (!host::CloseRequested()) return;
+  // Once: what the action does must not start it again.
+  if (void (*action)() = std::exchange(CloseAction, nullptr)) action();
+  dos::Halt(0);
 }
 
 int WaitForClick() {

@@ -33,7 +33,28 @@ bool Question(std::string_view text, int colour = 4);
 // the position of the release.
 int WaitForClick();
 
-// One mouse reading into MouseX, MouseY and MouseButtons.
+// One mouse reading into MouseX, MouseY and MouseButtons; ReadPointer into
+// other places. Every read of the mouse by the game goes through them.
 void ReadMouseState();
+void ReadPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+
+// What closing the window (host::CloseRequested) does is said by the loop
+// that owns the game at the time, for as long as it runs: a TCloseAction
+// installs `action` and puts the one before back when it goes. The game's
+// reads of the mouse and the search's interruption check run it once the
+// window is closed, and the program then ends (exit code 0); without one,
+// as on the title, the player entry and in the panels, it ends at once.
+// The screens' loops are not unwound: the web edition has no exceptions.
+class TCloseAction {
+ public:
+  explicit TCloseAction(void (*action)());
+  ~TCloseAction();
+  TCloseAction(const TCloseAction&) = delete;
+  TCloseAction& operator=(const TCloseAction&) = delete;
+
+ private:
+  void (*previous_)();
+};
+void CheckWindowClosed();
 
 }  // namespace lexikulo

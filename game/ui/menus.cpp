@@ -70,10 +70,10 @@ void PressItem(const TBar& bar, int item) {
 // no button down; a press is then followed to its release, the position
 // updating. Returns the button of the press, 0 when there was none.
 int ReadBarPointer(std::int16_t& x, std::int16_t& y, int current, bool (*offBar)(int y)) {
-  do mouse::ReadMouse(x, y, Work.MouseButtons);
+  do ReadPointer(x, y, Work.MouseButtons);
   while (offBar(y) && x == kBandStart[current] && Work.MouseButtons == 0);
   const int press = Work.MouseButtons;
-  while (Work.MouseButtons != 0) mouse::ReadMouse(x, y, Work.MouseButtons);
+  while (Work.MouseButtons != 0) ReadPointer(x, y, Work.MouseButtons);
   return press;
 }
 
@@ -262,7 +262,7 @@ int DragSlider(int k) {
     WriteLevelNumber();
     DrawKnob(k);
     std::int16_t y = 0;
-    do mouse::ReadMouse(Work.MouseX, y, Work.MouseButtons);
+    do ReadPointer(Work.MouseX, y, Work.MouseButtons);
     while (y == Work.MouseY && Work.MouseButtons == 1);
     Work.MouseY = y;
   } while (Work.MouseButtons != 0);
@@ -354,7 +354,11 @@ void OpenPanel(int command) {
   graph::SetViewPort(0, 0, 490, graph::GetMaxY(), graph::ClipOn);
   graph::ClearViewPort();
   mouse::ShowMouse();
-  RunPanelScreen(command);
+  {
+    // A panel keeps no game on a close: the player entry or a load may be half done.
+    const TCloseAction keepNothing(nullptr);
+    RunPanelScreen(command);
+  }
   mouse::HideMouse();
   graph::ClearViewPort();
   RedrawBoardInRandomOrder();

@@ -88,6 +88,7 @@ class THeadlessMachine final : public TMachine {
   std::uint16_t WaitForKeystroke() override {
     for (;;) {
       if (std::uint16_t key = Keys().Pop()) return key;
+      if (CloseRequested()) return 0;
       PollInput(TPoll::kWaiting);
     }
   }
@@ -151,7 +152,8 @@ class THeadlessMachine final : public TMachine {
         Shot(event.file);
         break;
       case TKind::kQuit:
-        dos::Halt(0);
+        RequestClose();
+        break;
     }
   }
 

@@ -89,10 +89,6 @@ std::string ProgramName() {
   return program_invocation_short_name;
 }
 
-void RequestClose() {
-  dos::Halt(0);
-}
-
 void Fail(int exit_code, std::string_view message) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %.*s\n", ProgramName().c_str(), static_cast<int>(message.size()),
@@ -109,6 +105,7 @@ using internal::TMachine;
 struct TRunning {
   std::unique_ptr<TMachine> machine;
   bool mouse_attached = true;
+  bool close_requested = false;
   std::FILE* sound_log = nullptr;
 };
 
@@ -187,6 +184,14 @@ void Launch(std::unique_ptr<TMachine> machine, bool mouse, const std::string& so
 
 }  // namespace
 
+void internal::RequestClose() {
+  Running().close_requested = true;
+}
+
+bool CloseRequested() {
+  return Running().close_requested;
+}
+
 void Start() {
   if (Running().machine) return;
   std::string video = Env("LEXIKULO_VIDEO");
@@ -213,6 +218,7 @@ void Shutdown() {
   if (running.sound_log != nullptr) std::fclose(running.sound_log);
   running.sound_log = nullptr;
   running.mouse_attached = true;
+  running.close_requested = false;
   internal::PointerModel() = {};
   internal::Keys().Clear();
   internal::ClearTestHooks();

@@ -8,8 +8,9 @@
 // the current directory (NAME the program's).
 //
 // The layers above (mouse driver, keyboard, speaker, clock) are the only
-// callers of the machine operations; tests and tools use the start-up, the
-// screen capture and the headless runner at the end of this header.
+// callers of the machine operations; the programs ask whether the window was
+// closed; tests and tools use the start-up, the screen capture and the
+// headless runner at the end of this header.
 //
 // Environment, read by Start():
 //   LEXIKULO_VIDEO=sdl|headless    the backend (default sdl)
@@ -69,6 +70,15 @@ void Shutdown();
 // and keyboard layers.
 bool AddResetHook(void (*hook)());
 
+// ---- Closing ----
+
+// True once the window has been closed: the SDL window's close, the
+// headless script's "quit", or the web page going. The machines only record
+// it; the program acts on it where it reads its input. Once it is set no
+// keystroke comes any more (WaitForKeystroke). Used by the game and
+// lexikulo-layers.
+bool CloseRequested();
+
 // ---- Input polls ----
 
 enum class TPoll {
@@ -116,8 +126,8 @@ void SetPointerVisible(bool visible);
 bool KeystrokeWaiting();
 std::uint16_t TakeKeystroke();  // 0 when none is waiting
 // Waits (without burning the processor) until a keystroke is there and takes
-// it. When no keystroke can come any more (the terminal's input ended) the
-// program ends with exit code 3.
+// it; 0 once the window has been closed. When no keystroke can come any more
+// (the terminal's input ended) the program ends with exit code 3.
 std::uint16_t WaitForKeystroke();
 void DiscardKeystrokes();  // takes in what was typed up to now, then empties the buffer
 

@@ -35,16 +35,16 @@ class TMachine {
   virtual void WarpPointer(int x, int y) = 0;
 };
 
+// The player closed the screen (the window, the headless script's "quit",
+// or the browser's tab or page): recorded for CloseRequested, which the
+// program acts on. Called by the machines.
+void RequestClose();
+
 // A script, clock or date that does not parse ends the program (exit code 2).
 std::unique_ptr<TMachine> MakeHeadlessMachine(const THeadlessConfig& config);
 // The machine with a real screen: the SDL window (sdl_machine.cpp), or in
 // the web edition the page's canvas (web_machine.cpp).
 std::unique_ptr<TMachine> MakeScreenMachine();
-
-// The player closed the screen (the window, or the browser's tab or page):
-// the program ends as closing the window ends it. Called by the SDL and the
-// web machines.
-void RequestClose();
 
 // ---- Test hooks (test_hooks.h); the programs have none ----
 

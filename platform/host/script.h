@@ -11,7 +11,7 @@
 //                             Backspace, Tab, Space, Left, Right, Up, Down
 //   type TEXT                 the rest of the line, a key every 10 ms
 //   shot FILE.png             writes the visible screen with the pointer
-//   quit                      ends the program (exit code 0), as closing the window does
+//   quit                      closes the window (host::CloseRequested)
 //
 // A line whose first word starts with "#" is a comment, and so is the rest of
 // a line from a word that starts with "#" (except after `key` and `type`,

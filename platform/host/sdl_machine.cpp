@@ -137,6 +137,7 @@ class TSdlMachine final : public TMachine {
   std::uint16_t WaitForKeystroke() override {
     for (;;) {
       if (std::uint16_t key = Keys().Pop()) return key;
+      if (CloseRequested()) return 0;
       if (!window_.IsOpen() && terminal_.Ended()) Fail(3, "the keyboard input has ended");
       WaitForInput(Now() + kRestWaitUs);
     }

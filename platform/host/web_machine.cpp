@@ -101,6 +101,7 @@ class TWebMachine final : public TMachine {
   std::uint16_t WaitForKeystroke() override {
     for (;;) {
       if (std::uint16_t key = Keys().Pop()) return key;
+      if (CloseRequested()) return 0;
       WaitForInput(Now() + kIdleWaitUs);
     }
   }

@@ -468,10 +468,104 @@ TEST_F(PlayedGames, ALaterRunLoadsTheSavedGame) {
   // The credits read the colour file: entry 9 shows the green kept in it.
   EXPECT_EQ(Shot("colours-from-file.png").At(63, 63), Shown(TRGB{0, 40, 63}));
 
-  // Closing the window while the demonstration runs leaves its swap file.
+  // Closing the window while the demonstration runs keeps the players' game
+  // under the date and deletes the swap file.
   EXPECT_TRUE(PanelButton(Shot("demo-running.png"), 130, kGreenFace));
-  EXPECT_EQ(testsupport::ReadBytes(dir_ / "lexikulo.$$$"),
-            testsupport::ReadBytes(dir_ / "NACHDEMO.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "lexikulo.$$$"));
+}
+
+// ---- Closing the window ----
+
+std::vector<std::string> SavedGameFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : testsupport::Listing(dir)) {
+    if (name.ends_with(".dat")) names.push_back(name);
+  }
+  return names;
+}
+
+// During a game the close keeps the players' game as "Speichern" keeps one
+// without a name: the date's game is VORHER again, the tiles of the turn in
+// progress back on the rack and the demonstration's game given up, and no
+// swap file stays. A pass changes only whose turn it is, so the computer's
+// turn is VORHER with player 2 to move. On the title, at the player entry and
+// in a panel nothing is kept.
+TEST(ClosedWindow, KeepsThePlayersGameOnlyDuringAGame) {
+  using e2e::TCloseAt;
+  auto green = [](std::uint32_t c) { return c != kBlack && (c & 0xFF00FF) == 0; };
+  struct TCase {
+    const char* name;
+    TCloseAt at;
+    bool kept;
+    std::function<bool(const TShot&)> moment;  // what the screen showed then
+  };
+  const TCase cases[] = {
+      {"entry", TCloseAt::kPlayerEntry, false,
+       [](const TShot& s) { return ButtonFace(s, 0, 460, 218, 480, kYellow); }},
+      {"title", TCloseAt::kTitle, false,
+       [&](const TShot& s) { return CountWhere(s, 60, 140, 580, 240, green) > 1000; }},
+      {"rules", TCloseAt::kRules, false,
+       [](const TShot& s) { return ButtonFace(s, 200, 420, 290, 440, kYellow); }},
+      {"laid", TCloseAt::kTileLaid, true, [](const TShot& s) { return HoldsTile(s, 7, 8); }},
+      {"held", TCloseAt::kTileHeld, true, [](const TShot& s) { return RackTiles(s) == 6; }},
+      {"question", TCloseAt::kQuestion, true, [](const TShot& s) { return Question(s); }},
+      {"demonstration", TCloseAt::kDemonstration, true,
+       [](const TShot& s) { return PanelButton(s, 130, kGreenFace); }},
+      {"computer", TCloseAt::kComputerMove, true,
+       [](const TShot& s) { return PanelButton(s, 90, kGreyFace) && PanelButton(s, 50, kYellow); }},
+  };
+  const std::string env =
+      std::string("LEXIKULO_CLOCK=") + e2e::kFirstClock + " LEXIKULO_DATE=" + e2e::kDate;
+  for (const TCase& c : cases) {
+    const fs::path dir = testing::MakeGameDir(std::string("closed-") + c.name);
+    EXPECT_EQ(testing::RunGame(dir, e2e::ClosedRun(c.at), "", env), 0) << c.name;
+    EXPECT_EQ(testsupport::ReadText(dir / "stderr.txt"), "") << c.name;
+    EXPECT_TRUE(c.moment(testing::ReadShot((dir / "closing-moment.png").string()))) << c.name;
+    EXPECT_FALSE(fs::exists(dir / "lexikulo.$$$")) << c.name;
+    if (!c.kept) {
+      EXPECT_EQ(SavedGameFiles(dir), std::vector<std::string>{}) << c.name;
+      continue;
+    }
+    EXPECT_EQ(SavedGameFiles(dir), (std::vector<std::string>{"17052024.dat", "VORHER.dat"}))
+        << c.name;
+    std::vector<std::uint8_t> expected = testsupport::ReadBytes(dir / "VORHER.dat");
+    if (c.at == TCloseAt::kComputerMove)
+      expected.at(0) = 2;  // CurrentPlayer, the record's first byte
+    EXPECT_EQ(testsupport::ReadBytes(dir / "17052024.dat"), expected) << c.name;
+    EXPECT_TRUE(ImageIsSound(SavedGame(dir / "17052024.dat"))) << c.name;
+  }
+}
+
+// A right click on the board submits FAHRTEN; the window is closed while
+// that button is still held, before the turn loop has passed the turn on.
+// The kept game has the move booked and BERND to move, as once the button
+// had come up.
+TEST(ClosedWindow, AMoveSubmittedWithTheButtonStillHeldIsPassedOn) {
+  const fs::path dir = testing::MakeGameDir("closed-submitted");
+  const std::string env =
+      std::string("LEXIKULO_CLOCK=") + e2e::kFirstClock + " LEXIKULO_DATE=" + e2e::kDate;
+  EXPECT_EQ(testing::RunGame(dir, e2e::ClosedRun(e2e::TCloseAt::kMoveSubmitted), "", env), 0);
+  const TGameState saved = SavedGame(dir / "17052024.dat");
+  EXPECT_TRUE(ImageIsSound(saved));
+  EXPECT_EQ(Letters(saved, 8, 5, 11), "FAHRTEN");
+  EXPECT_EQ(WordLog(saved), (std::vector<TLogged>{{"FAHRTEN", 1, 22}}));
+  EXPECT_EQ(saved.Scores[1], 22 + 50);
+  EXPECT_EQ(saved.CurrentPlayer, 2);
+  EXPECT_EQ(std::count(saved.RackFilled.begin() + 1, saved.RackFilled.end(), 1), kRackSlots);
+}
+
+// A game that cannot be kept is not passed off as kept: the terminal says
+// so, and no cut file stays.
+TEST(ClosedWindow, AGameThatCannotBeWrittenIsReported) {
+  const fs::path dir = testing::MakeGameDir("closed-full");
+  const std::string env = std::string("LEXIKULO_CLOCK=") + e2e::kFirstClock +
+                          " LEXIKULO_DATE=" + e2e::kDate + " DOS_FAULTS=write:17052024.dat=0";
+  EXPECT_EQ(testing::RunGame(dir, e2e::ClosedRun(e2e::TCloseAt::kTileLaid), "", env,
+                             testing::GameProgramWithTestHooks()),
+            0);
+  EXPECT_EQ(testsupport::ReadText(dir / "stdout.txt"),
+            "\nDas Spiel konnte nicht gespeichert werden !\n");
+  EXPECT_EQ(SavedGameFiles(dir), std::vector<std::string>{"VORHER.dat"});
 }
 
 // ---- A full disk while an accepted word is stored ----

@@ -100,19 +100,29 @@ std::string EntryTitleAndBoard() {
   return s + Shot("title.png") + Wait(8000) + Shot("board.png");
 }
 
-std::string FirstMoves() {
-  // ANNA's tiles across two lines are rejected; then FAHRTEN in row 8.
+// ANNA's tiles across two lines are rejected; then FAHRTEN laid in row 8.
+std::string AnnasFahrtenLaid() {
   std::string s = DragFromSlot(1, 7, 8) + DragFromSlot(2, 9, 9);
   s += Click(540, 410, false, 1500) + Shot("message.png") + Dismiss() + Shot("rejected.png");
   for (auto [slot, column] : {std::pair{7, 5}, {1, 6}, {6, 7}, {2, 8}, {5, 9}, {3, 10}}) {
     s += DragFromSlot(slot, column, 8);
   }
-  s += DragWithShot(4, 11, 8, "drag.png") + PressWeiter() + Shot("fahrten.png");
-  // BERND, rack S B V N U E W: WESB down column 10 through the E, a word
-  // the dictionary lacks.
-  s += DragFromSlot(7, 10, 7) + DragFromSlot(1, 10, 9) + DragFromSlot(2, 10, 10);
-  s += Click(540, 410, false, 1500) + Shot("unknown.png") + Dismiss() + Shot("question.png");
-  return s + Answer(true, 6000);
+  return s + DragWithShot(4, 11, 8, "drag.png");
+}
+
+std::string AnnasFirstMoves() {
+  return AnnasFahrtenLaid() + PressWeiter() + Shot("fahrten.png");
+}
+
+// BERND, rack S B V N U E W: WESB down column 10 through the E, a word the
+// dictionary lacks; the script ends with the question asked.
+std::string BerndAskedForWesb() {
+  std::string s = DragFromSlot(7, 10, 7) + DragFromSlot(1, 10, 9) + DragFromSlot(2, 10, 10);
+  return s + Click(540, 410, false, 1500) + Shot("unknown.png") + Dismiss() + Shot("question.png");
+}
+
+std::string FirstMoves() {
+  return AnnasFirstMoves() + BerndAskedForWesb() + Answer(true, 6000);
 }
 
 // ANNA's turn: the colour editor (entry 1's red up, "ALT", entry 9's green
@@ -178,6 +188,44 @@ TFirstRun FirstRun() {
 std::string FullDiskRun() {
   std::string s = EntryTitleAndBoard() + FirstMoves() + Shot("not-stored.png") + Dismiss();
   return s + Shot("wesb.png") + SaveGame("VOLL") + "quit\n";
+}
+
+std::string ClosedRun(TCloseAt at) {
+  std::string s;
+  switch (at) {
+    case TCloseAt::kPlayerEntry:
+      s = Wait(500) + Click(150, 110, false, 800);
+      break;
+    case TCloseAt::kTitle:
+      s = EntryTitleAndBoard();
+      s = s.substr(0, s.find(Shot("title.png"))) + Wait(500);
+      break;
+    case TCloseAt::kRules:
+      s = EntryTitleAndBoard() + TopItem(260);
+      break;
+    case TCloseAt::kTileLaid:
+      s = EntryTitleAndBoard() + SaveGame("VORHER") + DragFromSlot(1, 7, 8);
+      break;
+    case TCloseAt::kTileHeld:
+      s = EntryTitleAndBoard() + SaveGame("VORHER") + Line("move", 510, 191) + "down left\n";
+      s += Wait(100) + Line("move", 200, 200) + Wait(100);
+      break;
+    case TCloseAt::kQuestion:
+      s = EntryTitleAndBoard() + AnnasFirstMoves() + SaveGame("VORHER") + BerndAskedForWesb();
+      break;
+    case TCloseAt::kDemonstration:
+      s = EntryTitleAndBoard() + SaveGame("VORHER") + Click(540, 140, false, 5000);
+      break;
+    case TCloseAt::kMoveSubmitted:
+      s = EntryTitleAndBoard() + AnnasFahrtenLaid() + Line("move", 300, 300) + "down right\n";
+      s += Wait(6000);
+      break;
+    case TCloseAt::kComputerMove:
+      s = Wait(500) + Click(50, 110, false, 800) + Keys("ANNA") + Key("Enter", 9000);
+      s += SaveGame("VORHER") + Click(540, 410, false, 300);
+      break;
+  }
+  return s + Shot("closing-moment.png") + "quit\n";
 }
 
 std::string SecondRun() {

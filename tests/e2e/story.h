@@ -39,4 +39,20 @@ std::string FullDiskRun();
 // colours they read; a demonstration ended by closing the window.
 std::string SecondRun();
 
+// The first run, its window closed at one moment, shot just before as
+// closing-moment.png. During the game, ANNA's
+// first turn is saved as VORHER first; BERND's turn as VORHER before he lays WESB.
+enum class TCloseAt {
+  kPlayerEntry,    // the count chosen, no name yet
+  kTitle,          // while the title fades in
+  kRules,          // the rules panel over ANNA's board
+  kTileLaid,       // ANNA has laid a tile
+  kTileHeld,       // ANNA drags a tile, the button held
+  kQuestion,       // BERND is asked whether WESB counts
+  kDemonstration,  // ANNA's turn played on by the computer
+  kMoveSubmitted,  // ANNA's FAHRTEN submitted by a right click still held
+  kComputerMove    // ANNA alone has passed; the computer searches its move
+};
+std::string ClosedRun(TCloseAt at);
+
 }  // namespace lexikulo::e2e

@@ -3,10 +3,13 @@
 // and read back with xwd. One player against the computer is entered, the
 // board must show its premium colours scaled by the window's factor, and
 // "Stop", "Beenden" and the closing animation end the program cleanly, the
-// high-score table created on the way.
+// high-score table created on the way; or the window is closed and the game
+// is kept under the date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,7 +42,9 @@ class GameWindow : public ::testing::Test {
     ASSERT_TRUE(xvfb_.Running()) << "Xvfb did not start";
     // The program runs in the test's directory, which becomes the game's.
     const fs::path data = testsupport::BinaryDir() / "gamedir";
-    for (const char* file : {"lexikulo.bit", "lexikulo.doc"}) fs::copy_file(data / file, file);
+    for (const char* file : {"lexikulo.bit", "lexikulo.doc"}) {
+      fs::copy_file(data / file, file, fs::copy_options::overwrite_existing);
+    }
     game_ = std::make_unique<xsession::TChild>(
         std::vector<std::string>{testing::GameProgram().string()},
         std::vector<std::string>{"DISPLAY=" + xvfb_.Display(), "LEXIKULO_VIDEO=sdl",
@@ -101,6 +106,24 @@ class GameWindow : public ::testing::Test {
              std::to_string(scale_ * y) + " click 1");
   }
 
+  // ANNA against the computer, entered with a click and the keyboard; then
+  // the title, the board's fade and the deal: done when the player's name
+  // is there, at the end of the set-up. Returns the board.
+  TXwd EnterAnnaAndAwaitTheBoard() {
+    window_ = FindWindow();
+    EXPECT_FALSE(window_.empty()) << "no window appeared";
+    if (window_.empty()) return {};
+    TXwd xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 15, 105, kYellowFace); });
+    EXPECT_TRUE(Shows(xwd, 15, 105, kYellowFace)) << "no player entry";  // "1 Spieler"
+    EXPECT_EQ(ClickAt(50, 110), 0);
+    // The keys appear with the first name's prompt.
+    xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 4, 404, kYellowFace); });
+    EXPECT_TRUE(Shows(xwd, 4, 404, kYellowFace)) << "no keys for the name";
+    EXPECT_EQ(X("xdotool type --delay 400 anna"), 0);
+    EXPECT_EQ(X("xdotool key Return"), 0);
+    return AwaitScreen([](const TXwd& x) { return Shows(x, 505, 445, kGreenFace); });
+  }
+
   xsession::TXvfb xvfb_;
   std::unique_ptr<xsession::TChild> game_;
   std::string window_;
@@ -108,20 +131,8 @@ class GameWindow : public ::testing::Test {
 };
 
 TEST_F(GameWindow, ShowsTheBoardAndEndsThroughTheHighScores) {
-  window_ = FindWindow();
-  ASSERT_FALSE(window_.empty()) << "no window appeared";
-  TXwd xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 15, 105, kYellowFace); });
-  ASSERT_TRUE(Shows(xwd, 15, 105, kYellowFace)) << "no player entry";  // "1 Spieler"
-  ASSERT_EQ(ClickAt(50, 110), 0);
-  // The keys appear with the first name's prompt; ANNA from the keyboard.
-  xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 4, 404, kYellowFace); });
-  ASSERT_TRUE(Shows(xwd, 4, 404, kYellowFace)) << "no keys for the name";
-  ASSERT_EQ(X("xdotool type --delay 400 anna"), 0);
-  ASSERT_EQ(X("xdotool key Return"), 0);
-
-  // The title, the board's fade and the deal: done when the player's name
-  // is there, at the end of the set-up.
-  xwd = AwaitScreen([](const TXwd& x) { return Shows(x, 505, 445, kGreenFace); });
+  TXwd xwd = EnterAnnaAndAwaitTheBoard();
+  ASSERT_FALSE(HasFailure());
   // The test's screen of 1600 x 1200 has room for twice 640 x 480.
   ASSERT_EQ(Scale(xwd), 2);
   ASSERT_EQ(xwd.height, 480 * 2);
@@ -143,6 +154,44 @@ TEST_F(GameWindow, ShowsTheBoardAndEndsThroughTheHighScores) {
   ASSERT_EQ(ClickAt(440, 410), 0);
   EXPECT_EQ(game_->Wait(30s), 0);
   EXPECT_TRUE(fs::exists("lexikulo.hsc"));
+}
+
+// Today as a game saved without a name is called: DDMMYYYY.
+std::string DateName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[16];
+  std::strftime(name, sizeof name, "%d%m%Y", &local);
+  return name;
+}
+
+// The window's close during ANNA's turn: her game is kept under today's
+// date, whole and sound, as the board showed it, and the program ends.
+TEST_F(GameWindow, ClosingTheWindowDuringAGameKeepsIt) {
+  EnterAnnaAndAwaitTheBoard();
+  ASSERT_FALSE(HasFailure());
+  const std::string before = DateName();
+  ASSERT_TRUE(xsession::AskWindowToClose(xvfb_.Display(), std::stoul(window_)));
+  EXPECT_EQ(game_->Wait(30s), 0);
+  const std::string after = DateName();  // the close may fall on midnight
+  std::vector<std::string> kept;
+  for (const std::string& name : testsupport::Listing(".")) {
+    if (name.ends_with(".dat")) kept.push_back(name.substr(0, name.size() - 4));
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0] == before || kept[0] == after) << kept[0];
+  const auto bytes = testsupport::ReadBytes(kept[0] + ".dat");
+  ASSERT_EQ(bytes.size(), kGameStateSize);
+  TGameState saved;
+  DeserializeGameState(bytes.data(), saved);
+  EXPECT_TRUE(ImageIsSound(saved));
+  EXPECT_EQ(saved.PlayerNames[1], "ANNA");
+  EXPECT_EQ(saved.PlayerNames[2], "COMPUTER");
+  EXPECT_EQ(saved.CurrentPlayer, 1);
+  EXPECT_EQ(std::count(saved.RackFilled.begin() + 1, saved.RackFilled.end(), 1), kRackSlots);
+  EXPECT_EQ(std::count(saved.InBag.begin() + 1, saved.InBag.end(), 1), kTileCount - kRackSlots);
+  EXPECT_FALSE(fs::exists("lexikulo.$$$"));
 }
 
 }  // namespace

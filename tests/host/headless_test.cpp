@@ -85,17 +85,20 @@ TEST_F(HeadlessTest, UsedUpScriptEndsTheProgramAfter600SecondsWithCode3) {
             3);
 }
 
-TEST_F(HeadlessTest, QuitEndsTheProgramAtItsTimeAndRunsTheExitProcedures) {
-  bool exit_proc_ran = false;
+// "quit" closes the window: the program sees the request at its time, and
+// a wait for a key that can no longer come returns.
+TEST_F(HeadlessTest, QuitRecordsTheCloseAtItsTime) {
+  std::uint64_t seen_at = 0;
   EXPECT_EQ(host::RunHeadless("wait 30\nquit\n",
                               [&] {
-                                dos::AddExitProc([&] { exit_proc_ran = true; });
-                                for (;;) keyboard::KeyPressed();
-                                return 1;
+                                while (!host::CloseRequested()) keyboard::KeyPressed();
+                                seen_at = host::Milliseconds();
+                                return keyboard::ReadKey() == 0 ? 5 : 1;
                               }),
-            0);
-  EXPECT_EQ(host::Milliseconds(), 30u);
-  EXPECT_TRUE(exit_proc_ran);
+            5);
+  EXPECT_EQ(seen_at, 30u);
+  host::StartHeadless({});
+  EXPECT_FALSE(host::CloseRequested()) << "a new machine starts with its window open";
 }
 
 TEST_F(HeadlessTest, ConfigurationThatDoesNotParseEndsWithCode2) {

@@ -283,15 +283,16 @@ TEST(Launcher, MakesTheGameDirectoryRefreshesShippedFilesAndKeepsThePlayers) {
   for (const char* name : {"lexikulo.bit", "lexikulo.doc"}) {
     EXPECT_EQ(ReadBytes(dir / name), ReadBytes(shipped / name)) << name;
   }
+  // PAKET, and the same game kept under the date when the window closed.
   const std::vector<fs::path> saved = SavedGameFiles(dir);
-  ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(fs::file_size(saved[0]), 26514u);
+  ASSERT_EQ(saved.size(), 2u);
+  for (const fs::path& file : saved) EXPECT_EQ(fs::file_size(file), 26514u) << file;
 
   // The player's own files, as later games leave them.
   WriteText(dir / "lexikulo.neu", "WEBS\r\n");
   WriteText(dir / "lexikulo.cfg", std::string(48, '\x11'));
-  const std::set<std::string> players = {saved[0].filename().string(), "lexikulo.neu",
-                                         "lexikulo.cfg"};
+  const std::set<std::string> players = {saved[0].filename().string(), saved[1].filename().string(),
+                                         "lexikulo.neu", "lexikulo.cfg"};
   std::vector<std::vector<std::uint8_t>> before;
   for (const std::string& name : players) before.push_back(ReadBytes(dir / name));
   // A newer installation's documentation, and a stale copy of the
@@ -311,7 +312,7 @@ TEST(Launcher, MakesTheGameDirectoryRefreshesShippedFilesAndKeepsThePlayers) {
   }
   std::size_t k = 0;
   for (const std::string& name : players) EXPECT_EQ(ReadBytes(dir / name), before[k++]) << name;
-  EXPECT_EQ(SavedGameFiles(dir).size(), 1u);
+  EXPECT_EQ(SavedGameFiles(dir).size(), 2u);
   ASSERT_FALSE(SameRack(ReadShot(dealt.string()), board)) << "the same rack dealt twice";
   EXPECT_TRUE(SameRack(ReadShot(loaded.string()), board));
 }

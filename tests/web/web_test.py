@@ -5,9 +5,10 @@ scripts/web builds (build-web/site), served on a free port of 127.0.0.1.
 A player is entered with clicks and keys, a tile is dragged onto the board
 and the move submitted; the canvas's pixels show the premium colours, the
 laid tile and the message on the strip below the board. A game is saved
-through the menu, the page is reloaded (which ends the program as closing
-the window does, and a file written then is kept), and the saved game is
-listed again and its file holds the player's name with its umlaut.
+through the menu, the page is reloaded (which is closing the window: the
+running game is kept under the date, and the files written then reach
+IndexedDB), and both games are listed again; the saved one holds the
+player's name with its umlaut, the kept one is the same game.
 
 Pixels are read from the canvas itself; a pixel of the game's 640 x 480
 screen is the middle of its square of canvas pixels. The colours expected
@@ -235,17 +236,21 @@ class WebEdition(unittest.TestCase):
               FS.writeFile('/lexikulo/closed.txt', document.getElementById('status').textContent);
               LexikuloWeb.store('/lexikulo/closed.txt');
             });""")
+        dates = {time.strftime("%d%m%Y")}
         self.driver.refresh()
+        dates.add(time.strftime("%d%m%Y"))  # the reload may fall on midnight
         self.assertEqual(bytes(self.driver.execute_async_script(STORED_JS, "/lexikulo/closed.txt")),
                          "Das Spiel ist beendet. Zum Weiterspielen die Seite neu laden.".encode())
         self.EnterPlayerAndReachBoard()
         self.OpenSavedGames()
-        self.assertEqual(self.ListedGames(), 1, "the saved game after the reload")
+        self.assertEqual(self.ListedGames(), 2, "WEB and the game kept by the reload")
         image = self.driver.execute_async_script(STORED_JS, "/lexikulo/WEB.dat")
         self.assertIsNotNone(image, "WEB.dat in IndexedDB")
         self.assertEqual(len(image), 26514)
         # The player's name as a string of the record: length, then CP437 (Ü is 154).
         self.assertIn(bytes([6]) + b"J\x9aRGEN", bytes(image))
+        kept = [self.driver.execute_async_script(STORED_JS, "/lexikulo/%s.dat" % d) for d in dates]
+        self.assertIn(image, kept, "the reload kept the running game under the date")
 
 
 if __name__ == "__main__":

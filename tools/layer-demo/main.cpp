@@ -1,9 +1,9 @@
 // lexikulo-layers: a small program that shows the platform layers the game
 // stands on at work. It switches to graphics, draws a few bars and a text,
 // fades one colour in, shows the hand pointer, beeps and marks the spot on a
-// left click, and ends on a right click or Esc. Without a mouse only Esc ends
-// it. It is what scripts/play starts until the game exists, and the program
-// the tests drive in a real window.
+// left click, and ends on a right click, Esc or the window's close. Without
+// a mouse only Esc and the close end it. It is what scripts/play starts until the game exists, and
+// the program the tests drive in a real window.
 #include <cstdint>
 
 #include "platform/clock/clock.h"
@@ -86,12 +86,12 @@ bool EscPressed() {
 void ClickLoop() {
   std::int16_t x = 0, y = 0, buttons = 0;
   for (;;) {
-    if (EscPressed()) return;
+    if (EscPressed() || host::CloseRequested()) return;
     mouse::ReadMouse(x, y, buttons);
     if (buttons == 0) continue;
     int pressed = buttons;
-    while (buttons != 0) mouse::ReadMouse(x, y, buttons);
-    if (pressed == 2) return;
+    while (buttons != 0 && !host::CloseRequested()) mouse::ReadMouse(x, y, buttons);
+    if (pressed == 2 || host::CloseRequested()) return;
     Beep();
     MarkClick(x, y);
   }
@@ -108,7 +108,7 @@ int LayersMain() {
   if (mouse::MousePresent()) {
     ClickLoop();
   } else {
-    while (keyboard::ReadKey() != kEsc) {
+    while (keyboard::ReadKey() != kEsc && !host::CloseRequested()) {
     }
   }
   graph::CloseGraph();
