@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/computer/game_screen.h"
+#include "bench/support/statistics.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
 #include "tools/lexikulo-engine/engine.h"
@@ -60,6 +61,7 @@ void ComputerMove(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ComputerMove)
+    ->Apply(lexikulo::bench::MinAndMedian)
     ->ArgNames({"level", "screen"})
     ->Args({150, 0})
     ->Args({350, 0})

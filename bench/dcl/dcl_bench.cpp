@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bench/support/statistics.h"
 #include "platform/dcl/dcl.h"
 #include "tools/dcl-samples/samples.h"
 
@@ -68,7 +69,13 @@ void BM_Implode(benchmark::State& state) {
 }
 
 // Arguments: text data (1) or binary data (0); ascii literals (1) or binary (0).
-BENCHMARK(BM_Explode)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Implode)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Explode)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Implode)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

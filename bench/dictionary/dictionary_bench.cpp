@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/statistics.h"
 #include "game/core/state.h"
 #include "game/dictionary/dictcheck.h"
 #include "game/dictionary/dictionary.h"
@@ -67,7 +68,7 @@ void BM_OpenDictionary(benchmark::State& state) {
     benchmark::DoNotOptimize(DictFile.get());
   }
 }
-BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDictionary)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kMillisecond);
 
 // The parts of the opening: reading the file, the check of the tree's
 // structure, the CRC-32 of the trailer.
@@ -77,7 +78,7 @@ void BM_ReadDictionary(benchmark::State& state) {
     benchmark::DoNotOptimize(DictFile.get());
   }
 }
-BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDictionary)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kMillisecond);
 
 std::vector<std::uint8_t> FileBytes() {
   std::ifstream in(LEXIKULO_DICTIONARY_FILE, std::ios::binary);
@@ -91,14 +92,14 @@ void BM_CheckTree(benchmark::State& state) {
     if (!CheckTree(tree).Sound) state.SkipWithError("unsound");
   }
 }
-BENCHMARK(BM_CheckTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTree)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kMillisecond);
 
 void BM_Crc32(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = FileBytes();
   for (auto _ : state) benchmark::DoNotOptimize(dcl::Crc32(0, bytes.data(), bytes.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc32)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kMillisecond);
 
 void BM_IsWord(benchmark::State& state) {
   const bool fast = state.range(0) != 0;
@@ -113,7 +114,7 @@ void BM_IsWord(benchmark::State& state) {
   state.SetLabel(std::string(fast ? "fast reads" : "bit by bit") +
                  (state.range(1) ? ", words of the list" : ", changed words"));
 }
-BENCHMARK(BM_IsWord)->ArgsProduct({{1, 0}, {1, 0}});
+BENCHMARK(BM_IsWord)->Apply(lexikulo::bench::MinAndMedian)->ArgsProduct({{1, 0}, {1, 0}});
 
 // One collection of a line's candidates, on typical lines and racks.
 struct TLineCase {
@@ -148,6 +149,7 @@ void BM_CollectCandidates(benchmark::State& state) {
   state.SetLabel(std::string(c.name) + ", " + std::to_string(count) + " candidates");
 }
 BENCHMARK(BM_CollectCandidates)
+    ->Apply(lexikulo::bench::MinAndMedian)
     ->DenseRange(0, std::size(kLines) - 1)
     ->Unit(benchmark::kMicrosecond);
 

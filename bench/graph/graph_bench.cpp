@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/statistics.h"
 #include "game/ui/textfit.h"
 #include "platform/graph/graph.h"
 
@@ -60,7 +61,7 @@ void BM_BoardRedraw(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_BoardRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardRedraw)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kMillisecond);
 
 void BM_FullScreenBar(benchmark::State& state) {
   Start();
@@ -70,7 +71,11 @@ void BM_FullScreenBar(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FullScreenBar)->Arg(SolidFill)->Arg(LineFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenBar)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->Arg(SolidFill)
+    ->Arg(LineFill)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TextPage(benchmark::State& state) {
   Start();
@@ -82,6 +87,6 @@ void BM_TextPage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_TextPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPage)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kMillisecond);
 
 }  // namespace

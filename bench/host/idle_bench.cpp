@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include "bench/support/statistics.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
@@ -65,6 +66,7 @@ void InWindow(benchmark::State& state, const std::function<void()>& body) {
     return 0;
   });
   host::Shutdown();
+  if (xvfb) unsetenv("DISPLAY");  // its server ends with it: a next run starts its own
   if (!opened) state.SkipWithError("the window did not open");
 }
 
@@ -100,7 +102,13 @@ void WaitForAClick(benchmark::State& state, void (*before)()) {
 void BM_WaitingForAClick(benchmark::State& state) {
   WaitForAClick(state, [] {});
 }
-BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each benchmark of the window repeats three times: each run waits long.
+BENCHMARK(BM_WaitingForAClick)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->Repetitions(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // As above after a beep, which opened the speaker's device.
 void BM_WaitingAfterABeep(benchmark::State& state) {
@@ -110,7 +118,12 @@ void BM_WaitingAfterABeep(benchmark::State& state) {
     host::Tone(0);
   });
 }
-BENCHMARK(BM_WaitingAfterABeep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaitingAfterABeep)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->Repetitions(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Another client of the X server moves the pointer over the window after
 // the program has rested for two seconds; the time until ReadMouse sees it.
@@ -145,6 +158,11 @@ void BM_AnsweringAMove(benchmark::State& state) {
   state.counters["latency_ms"] = total_ms / moves;
   state.counters["worst_ms"] = worst_ms;
 }
-BENCHMARK(BM_AnsweringAMove)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnsweringAMove)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->Repetitions(3)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/statistics.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -35,6 +36,6 @@ void BM_ReadLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::remove(path.c_str());
 }
-BENCHMARK(BM_ReadLines)->Arg(100000);
+BENCHMARK(BM_ReadLines)->Apply(lexikulo::bench::MinAndMedian)->Arg(100000);
 
 }  // namespace
