@@ -13,6 +13,8 @@
 #include "bench/support/statistics.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
+#include "game/dictionary/dictionary.h"
+#include "platform/dos/dos.h"
 #include "tools/lexikulo-engine/engine.h"
 
 namespace {
@@ -21,7 +23,10 @@ using lexikulo::engine::TLevel;
 
 const std::vector<lexikulo::TGameState>& Positions() {
   static const std::vector<lexikulo::TGameState> positions = [] {
-    if (!lexikulo::engine::OpenDictionaryAt(LEXIKULO_DICTIONARY_FILE)) std::abort();
+    const auto path = dos::FromHostPath(LEXIKULO_DICTIONARY_FILE);
+    if (!path || lexikulo::OpenDictionary(*path) != lexikulo::TDictionaryOpen::kOpened) {
+      std::abort();
+    }
     std::vector<lexikulo::TGameState> seen;
     for (std::uint32_t seed : {11u, 12u}) {
       lexikulo::engine::PlaySelfGame(

@@ -18,6 +18,7 @@
 #include "bench/computer/game_screen.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
+#include "game/dictionary/dictionary.h"
 #include "platform/dos/dos.h"
 #include "tools/lexikulo-engine/engine.h"
 
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
   const std::string dictionary = argc > 1 ? argv[1] : "lexikulo.bit";
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   return dos::RunMain([&] {
-    if (!lexikulo::engine::OpenDictionaryAt(dictionary)) {
-      std::fprintf(stderr, "move_timing: cannot read %s\n", dictionary.c_str());
+    if (lexikulo::OpenDictionary(dictionary) != lexikulo::TDictionaryOpen::kOpened) {
+      std::fprintf(stderr, "move_timing: cannot read %s, or it is damaged\n", dictionary.c_str());
       return 2;
     }
     const std::vector<lexikulo::TGameState> positions = Positions();

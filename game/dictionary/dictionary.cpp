@@ -104,8 +104,8 @@ int LetterIndex(char c) {
   return -1;
 }
 
-TDictionaryOpen OpenDictionary() {
-  auto file = TBitFile::Init(kDictionaryName, 0, true);
+TDictionaryOpen OpenDictionary(std::string_view name) {
+  auto file = TBitFile::Init(name, 0, true);
   if (!file) return TDictionaryOpen::kMissing;
   UseDictionary(std::move(file));
   if (DictionaryIsSound()) return TDictionaryOpen::kOpened;

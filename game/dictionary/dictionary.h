@@ -57,10 +57,12 @@ enum class TDictionaryOpen {
   kDamaged,  // its tree or its trailer is not sound (dictcheck.h)
 };
 
-// Start-up: opens "lexikulo.bit" whole, most significant bit first, and
+// Start-up: opens the dictionary `name` (a DOS path; "lexikulo.bit" of the
+// current directory for the game) whole, most significant bit first, and
 // checks it; DictFile is set only when it is sound. The game's start-up
-// reports the other results and ends.
-TDictionaryOpen OpenDictionary();
+// reports the other results and ends; the engine tool and the benchmarks
+// open theirs the same way.
+TDictionaryOpen OpenDictionary(std::string_view name = kDictionaryName);
 
 // Whether DictFile is sound (dictcheck.h); false when it is not held whole
 // in memory. Used by OpenDictionary and the developer tool.

@@ -127,9 +127,17 @@ TEST_F(EngineTest, RefusesWhatItCannotPlay) {
     EXPECT_EQ(Engine(c.args), c.code) << c.args;
     EXPECT_NE(err_.find(c.message), std::string::npos) << c.args << ": " << err_;
   }
+  // A dictionary that the game's check refuses: one byte changed, so its
+  // trailer's CRC no longer matches.
+  auto dictionary = testsupport::ReadBytes(dir_ / "lexikulo.bit");
+  dictionary[dictionary.size() / 2] ^= 0x10;
+  testsupport::WriteBytes(dir_ / "lexikulo.bit", dictionary);
+  EXPECT_EQ(Engine("move new.dat"), 1);
+  EXPECT_NE(err_.find("lexikulo.bit in the current directory is damaged"), std::string::npos)
+      << err_;
   fs::remove(dir_ / "lexikulo.bit");
   EXPECT_EQ(Engine("move new.dat"), 1);
-  EXPECT_NE(err_.find("lexikulo.bit"), std::string::npos);
+  EXPECT_NE(err_.find("cannot read lexikulo.bit"), std::string::npos) << err_;
 }
 
 // Whole games from fixed seeds, every turn, against outputs recorded with

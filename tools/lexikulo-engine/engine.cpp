@@ -12,7 +12,6 @@
 #include "game/core/rack.h"
 #include "game/core/random.h"
 #include "game/core/validate.h"
-#include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 
@@ -41,13 +40,6 @@ bool IsSlot(int player) {
 
 void ResetEngine() {
   ResetAllState();
-}
-
-bool OpenDictionaryAt(const std::string& path) {
-  auto file = TBitFile::Init(path, 0, true);
-  if (!file) return false;
-  UseDictionary(std::move(file));
-  return true;
 }
 
 void PrepareLoadedGame(const TLevel& level) {

@@ -29,10 +29,6 @@ struct TLevel {
 // afterwards.
 void ResetEngine();
 
-// Makes the file (a DOS path; "lexikulo.bit" of the current directory by
-// default) the dictionary; false when it cannot be read.
-bool OpenDictionaryAt(const std::string& path = "lexikulo.bit");
-
 // The working variables as loading a saved game sets them, and the level.
 void PrepareLoadedGame(const TLevel& level);
 

@@ -23,6 +23,7 @@
 
 #include "game/core/random.h"
 #include "game/core/state.h"
+#include "game/dictionary/dictionary.h"
 #include "platform/cmdline/cmdline.h"
 #include "platform/dos/dos.h"
 #include "tools/lexikulo-engine/engine.h"
@@ -101,9 +102,18 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
   return true;
 }
 
+// The game's opening, with its check of the file.
 bool OpenDictionary() {
-  if (lexikulo::engine::OpenDictionaryAt()) return true;
-  std::cerr << "lexikulo-engine: cannot read lexikulo.bit in the current directory\n";
+  switch (lexikulo::OpenDictionary()) {
+    case lexikulo::TDictionaryOpen::kOpened:
+      return true;
+    case lexikulo::TDictionaryOpen::kMissing:
+      std::cerr << "lexikulo-engine: cannot read lexikulo.bit in the current directory\n";
+      return false;
+    case lexikulo::TDictionaryOpen::kDamaged:
+      break;
+  }
+  std::cerr << "lexikulo-engine: lexikulo.bit in the current directory is damaged\n";
   return false;
 }
 
