@@ -36,12 +36,26 @@ constexpr TPremiumEntry kPremiumEntries[14] = {
     {{7, 9}, {3, 7, 9, 13}, kDoubleLetter},   {{8, 8}, {4, 12, 4, 12}, kDoubleLetter},
 };
 
-bool Names(const TPremiumEntry& e, int x, int y) {
+constexpr bool Names(const TPremiumEntry& e, int x, int y) {
   bool row = e.Rows[0] == y || e.Rows[1] == y;
   bool column = false;
   for (auto c : e.Columns) column = column || c == x;
   return row && column;
 }
+
+// The layout square by square, [x][y], for the scoring of every trial move.
+constexpr auto kPremiumKinds = [] {
+  std::array<std::array<std::uint8_t, 16>, 16> kinds{};
+  for (int x = 1; x <= 15; ++x) {
+    for (int y = 1; y <= 15; ++y) {
+      kinds[x][y] = kPlain;
+      for (const auto& e : kPremiumEntries) {
+        if (Names(e, x, y)) kinds[x][y] = e.Kind;
+      }
+    }
+  }
+  return kinds;
+}();
 }  // namespace
 
 const std::string_view TileLetters(kTileLetters, 100);
@@ -70,11 +84,7 @@ bool IsLetter(char c) {
 
 std::uint8_t PremiumKindOf(int x, int y) {
   if (x < 1 || y < 1 || x > 15 || y > 15) return kFrame;
-  std::uint8_t kind = kPlain;
-  for (const auto& e : kPremiumEntries) {
-    if (Names(e, x, y)) kind = e.Kind;
-  }
-  return kind;
+  return kPremiumKinds[x][y];
 }
 
 }  // namespace lexikulo
