@@ -31,14 +31,6 @@ struct TReached {
   bool WordEnd;
 };
 
-// std::popcount is a library call where the instruction cannot be assumed.
-int Ones(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555u);
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>((x * 0x0101010101010101u) >> 56);
-}
-
 // The positions of the nodes found, as a bit set over the tree's bits,
 // with the index of every node in file order.
 class TNodeSet {
@@ -67,12 +59,12 @@ class TNodeSet {
     std::uint32_t count = 0;
     for (std::size_t w = 0; w < words_.size(); ++w) {
       base_[w] = count;
-      count += static_cast<std::uint32_t>(Ones(words_[w]));
+      count += static_cast<std::uint32_t>(internal::Ones(words_[w]));
     }
   }
   std::uint32_t Index(std::int64_t pos) const {
     const std::uint64_t below = words_[pos >> 6] & ((std::uint64_t{1} << (pos & 63)) - 1);
-    return base_[pos >> 6] + static_cast<std::uint32_t>(Ones(below));
+    return base_[pos >> 6] + static_cast<std::uint32_t>(internal::Ones(below));
   }
 
  private:

@@ -1,14 +1,18 @@
 // The dictionary reader: bit reads (through DictFile, or from the flat copy
 // when the whole file is in memory), letter codes, links, nodes, the word
-// lookup, the listing and the opening at start-up.
+// lookup (from the bits or the decoded tree), the listing and the opening at
+// start-up.
 #include "game/dictionary/dictionary.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/dictionary/decoded.h"
 #include "game/dictionary/dictcheck.h"
 #include "game/dictionary/nodeform.h"
+#include "game/dictionary/treenodes.h"
 
 namespace lexikulo {
 
@@ -27,10 +31,13 @@ constexpr std::int64_t kMaxBitPos = std::numeric_limits<std::int32_t>::max();
 constexpr char kUmlauts[3] = {static_cast<char>(142), static_cast<char>(153), kLetterUe};
 constexpr std::size_t kMaxListedWord = 255;  // a string's room
 
-// The flat copy of the dictionary for the fast reads.
+// The flat copy of the dictionary for the fast reads, and its decoded tree.
 struct TFlatImage {
   const TBitFile* Owner = nullptr;  // the DictFile it copies
   std::vector<std::uint8_t> Bytes;
+  bool Decode = false;   // the lookup and the walks are to read the decoded tree
+  bool Decoded = false;  // the decoding has been tried
+  std::optional<internal::TDecodedTree> Tree;
 };
 TFlatImage Flat;
 
@@ -96,14 +103,6 @@ char LetterOf(int index) {
   return index < 26 ? static_cast<char>('A' + index) : kUmlauts[index - 26];
 }
 
-int LetterIndex(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  for (int i = 0; i < 3; ++i) {
-    if (c == kUmlauts[i]) return 26 + i;
-  }
-  return -1;
-}
-
 TDictionaryOpen OpenDictionary(std::string_view name) {
   auto file = TBitFile::Init(name, 0, true);
   if (!file) return TDictionaryOpen::kMissing;
@@ -122,10 +121,30 @@ void CloseDictionary() {
   UseDictionary(nullptr);
 }
 
-void UseDictionary(std::unique_ptr<TBitFile> file, bool fast_reads) {
+void UseDictionary(std::unique_ptr<TBitFile> file, TDictionaryReads reads) {
   DictFile = std::move(file);
   Flat = TFlatImage{};
-  if (fast_reads) MakeFlatImage();
+  if (reads == TDictionaryReads::kBitByBit) return;
+  MakeFlatImage();
+  Flat.Decode = reads == TDictionaryReads::kDecoded;
+}
+
+namespace internal {
+
+const TDecodedTree* DecodedTree() {
+  if (!Flat.Decode || Flat.Owner != DictFile.get() || !DictFile) return nullptr;
+  if (!Flat.Decoded) {
+    Flat.Decoded = true;
+    Flat.Tree = TDecodedTree::Decode(Flat.Bytes);
+  }
+  return Flat.Tree ? &*Flat.Tree : nullptr;
+}
+
+}  // namespace internal
+
+std::size_t DecodedTreeBytes() {
+  const internal::TDecodedTree* tree = internal::DecodedTree();
+  return tree ? tree->Bytes() : 0;
 }
 
 std::int64_t DictionaryBits() {
@@ -158,6 +177,9 @@ int ReadNode(std::int32_t BitPos, char& Letter, std::int32_t& Child, std::int32_
 
 bool IsWord(std::string_view Word) {
   if (Word.empty() || LetterIndex(Word[0]) < 0 || !DictFile) return false;
+  if (const internal::TDecodedTree* tree = internal::DecodedTree()) {
+    return tree->Contains(Word);
+  }
   const std::int64_t end = DictionaryBits();
   std::int32_t pos = 0;
   for (std::size_t k = 0;;) {
@@ -179,28 +201,27 @@ bool IsWord(std::string_view Word) {
   }
 }
 
-bool ForEachWord(const std::function<bool(std::string_view word)>& visit) {
-  if (!DictFile) return true;
-  const std::int64_t end = DictionaryBits();
+namespace {
+
+template <typename TNodes>
+bool ListWords(const TNodes& nodes, const std::function<bool(std::string_view word)>& visit) {
   std::string prefix;
-  std::vector<std::int32_t> pending;  // per depth: the sibling of the node above
-  std::int32_t pos = 0;
+  std::vector<std::uint32_t> pending;  // per depth: the sibling of the node above
+  std::uint32_t pos = nodes.Root();
   for (std::int64_t visits = 0;; ++visits) {
-    if (pos < end) {
+    const internal::TTreeNode node = nodes.At(pos);
+    if (!node.Beyond) {
       if (visits >= kMaxWalkNodes) return false;
-      char letter;
-      std::int32_t child, sibling;
-      int kind = ReadNode(pos, letter, child, sibling);
-      prefix.push_back(letter);
-      if (kind != kContinuationsOnly && !visit(prefix)) return false;
-      if (kind != kWordEnd && child > 0 && prefix.size() < kMaxListedWord) {
-        pending.push_back(sibling);
-        pos = child;
+      prefix.push_back(node.Letter);
+      if (node.WordEnd && !visit(prefix)) return false;
+      if (node.Child > 0 && prefix.size() < kMaxListedWord) {
+        pending.push_back(node.Sibling);
+        pos = node.Child;
         continue;
       }
       prefix.pop_back();
-      if (sibling > 0) {
-        pos = sibling;
+      if (node.Sibling > 0) {
+        pos = node.Sibling;
         continue;
       }
     }
@@ -213,6 +234,13 @@ bool ForEachWord(const std::function<bool(std::string_view word)>& visit) {
     pending.pop_back();
     prefix.pop_back();
   }
+}
+
+}  // namespace
+
+bool ForEachWord(const std::function<bool(std::string_view word)>& visit) {
+  if (!DictFile) return true;
+  return internal::WithTreeNodes([&](const auto& nodes) { return ListWords(nodes, visit); });
 }
 
 }  // namespace lexikulo

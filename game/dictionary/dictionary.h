@@ -4,10 +4,11 @@
 // header holds the code table, the node reader, the word lookup IsWord and
 // the dictionary object DictFile with its opening at start-up.
 //
-// Every read goes through DictFile as a bit seek and single bits. When the
+// Every read can go through DictFile as a bit seek and single bits. When the
 // whole file is in memory the same bits are read straight from a flat copy
-// of it, which gives the same answers (tests and the fuzz harness compare
-// both paths on any bytes).
+// of it, and the lookup and the walks read the tree decoded into memory
+// (decoded.h) where the file allows it; all give the same answers (tests and
+// the fuzz harness compare them on any bytes).
 //
 // Damaged files give defined answers: bits beyond the end read as 0, a code
 // that begins with 0 reads as "Ü", and a link whose target would lie beyond
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,13 +43,30 @@ struct TLetterCode {
 extern const std::array<TLetterCode, kLetterCount> LetterCodes;
 
 char LetterOf(int index);  // the CP437 byte of letter index 0 to 28
-int LetterIndex(char c);   // the index of a letter, -1 for any other byte
+
+namespace internal {
+inline constexpr std::array<std::int8_t, 256> kLetterIndices = [] {
+  std::array<std::int8_t, 256> indices{};
+  indices.fill(-1);
+  for (int i = 0; i < 26; ++i) indices['A' + i] = static_cast<std::int8_t>(i);
+  indices[142] = 26;  // "Ä"
+  indices[153] = 27;  // "Ö"
+  indices[154] = 28;  // "Ü"
+  return indices;
+}();
+}  // namespace internal
+
+// The index of a letter, -1 for any other byte.
+inline int LetterIndex(char c) {
+  return internal::kLetterIndices[static_cast<unsigned char>(c)];
+}
 
 // ---- The dictionary object ----
 
 // The bit file on the dictionary; created by OpenDictionary, released by
 // CloseDictionary before every orderly end of the game. Set it only through
-// these and UseDictionary, which keep the flat copy in step with it.
+// these and UseDictionary, which keep the flat copy and the decoded tree in
+// step with it.
 extern std::unique_ptr<TBitFile> DictFile;
 
 // What opening the dictionary came to.
@@ -71,14 +90,27 @@ bool DictionaryIsSound();
 // Releases DictFile (the game's shutdown and its other orderly ends).
 void CloseDictionary();
 
-// Makes `file` the dictionary. With `fast_reads`, and when its window holds
-// the whole file, bits are read from a flat copy; otherwise every read is a
-// SeekBit and ReadBit calls. Used by OpenDictionary, the developer tool,
-// tests and benchmarks.
-void UseDictionary(std::unique_ptr<TBitFile> file, bool fast_reads = true);
+// How the dictionary is read. The first two need the whole file in the
+// window; a file held only in part is always read bit by bit.
+enum class TDictionaryReads {
+  kDecoded,   // the lookup and the walks from the decoded tree, made at the
+              // first of them; the bits from the flat copy
+  kFlatCopy,  // every read from a flat copy of the file
+  kBitByBit,  // every read a SeekBit and ReadBit calls (little memory)
+};
+
+// Makes `file` the dictionary, read as `reads` says. Used by
+// OpenDictionary, the developer tool, tests and benchmarks.
+void UseDictionary(std::unique_ptr<TBitFile> file,
+                   TDictionaryReads reads = TDictionaryReads::kDecoded);
 
 // 8 x the file size: every node at or beyond this bit holds only zero bits.
 std::int64_t DictionaryBits();
+
+// The memory that the decoded tree takes (made now if it is still to be
+// made), 0 when the lookup and the walks read the bits. Used by tests and
+// benchmarks.
+std::size_t DecodedTreeBytes();
 
 // ---- The node reader (the lookup and the pattern search) ----
 

@@ -14,6 +14,15 @@
 
 namespace lexikulo::internal {
 
+// The number of one bits; std::popcount is a library call where the
+// instruction cannot be assumed.
+inline int Ones(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
 // A letter code as the first 14 bits at a position give it: the letter's
 // index and the code's length. Bits that begin with 0 (a damaged file)
 // give "Ü" and 14.

@@ -8,6 +8,7 @@
 
 #include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
+#include "game/dictionary/treenodes.h"
 #include "game/dictionary/userlist.h"
 
 namespace lexikulo {
@@ -92,14 +93,17 @@ bool ValidPlacement(const TLine& Marks, std::string_view Word, const TLine& Line
   return EndsFree(Line, s, L) && LettersFit(Word, Line, Rack, s) && !ReadsAlready(Word, Line, s);
 }
 
-// The depth-first walk of the letter tree in file order. Beyond the end of
-// the file every node is a word-end "Ü" followed by siblings just like it;
-// once such a node has offered its word (or "Ü" is not available) the rest
-// of that chain would only repeat it, so the walk leaves the chain there.
+// The depth-first walk of the letter tree in file order, over either kind
+// of node (treenodes.h). Beyond the end of the file every node is a
+// word-end "Ü" followed by siblings just like it; once such a node has
+// offered its word (or "Ü" is not available) the rest of that chain would
+// only repeat it, so the walk leaves the chain there.
+template <typename TNodes>
 class TWalk {
  public:
-  TWalk(const TLine& line, const TLine& marks, std::string_view rack, std::uint8_t& count)
-      : line_(line), marks_(marks), rack_(rack), count_(count), end_(DictionaryBits()) {
+  TWalk(const TNodes& nodes, const TLine& line, const TLine& marks, std::string_view rack,
+        std::uint8_t& count)
+      : nodes_(nodes), line_(line), marks_(marks), rack_(rack), count_(count), pos_(nodes.Root()) {
     for (char c : rack) ++avail_[Byte(c)];
     for (char c : line) {
       if (c != kEmptySquare) ++avail_[Byte(c)];
@@ -117,45 +121,44 @@ class TWalk {
   bool OfferWord(bool beyond, std::size_t depth);
   bool Backtrack();
 
+  const TNodes& nodes_;
   const TLine& line_;
   const TLine& marks_;
   std::string_view rack_;
   std::uint8_t& count_;
-  const std::int64_t end_;
   TLetterCounts avail_{};
   std::string prefix_;
-  std::array<std::int32_t, kBoardSize + 1> pending_{};  // per depth: the sibling still to visit
-  std::int32_t pos_ = 0;
+  std::array<std::uint32_t, kBoardSize + 1> pending_{};  // per depth: the sibling still to visit
+  std::uint32_t pos_;
 };
 
 // One node; false when the walk is over.
-bool TWalk::Visit() {
-  const bool beyond = pos_ >= end_;
-  char letter;
-  std::int32_t child, sibling;
-  const int kind = ReadNode(pos_, letter, child, sibling);
-  prefix_ += letter;
+template <typename TNodes>
+bool TWalk<TNodes>::Visit() {
+  const internal::TTreeNode node = nodes_.At(pos_);
+  prefix_ += node.Letter;
   const std::size_t depth = prefix_.size();
-  pending_[depth] = sibling;
-  if (avail_[Byte(letter)] == 0) {
+  pending_[depth] = node.Sibling;
+  if (avail_[Byte(node.Letter)] == 0) {
     prefix_.pop_back();
-    if (sibling > 0 && !beyond) {
-      pos_ = sibling;
+    if (node.Sibling > 0 && !node.Beyond) {
+      pos_ = node.Sibling;
       return true;
     }
     return !prefix_.empty() && Backtrack();
   }
-  if (kind != kContinuationsOnly && !OfferWord(beyond, depth)) return false;
-  --avail_[Byte(letter)];
-  if (kind != kWordEnd && child > 0 && depth < kBoardSize) {
-    pos_ = child;
+  if (node.WordEnd && !OfferWord(node.Beyond, depth)) return false;
+  --avail_[Byte(node.Letter)];
+  if (node.Child > 0 && depth < kBoardSize) {
+    pos_ = node.Child;
     return true;
   }
   return Backtrack();
 }
 
 // The prefix is a word: TryWord; false when the limit is now reached.
-bool TWalk::OfferWord(bool beyond, std::size_t depth) {
+template <typename TNodes>
+bool TWalk<TNodes>::OfferWord(bool beyond, std::size_t depth) {
   const std::uint8_t before = count_;
   TryWord(marks_, prefix_, line_, rack_, count_);
   if (CandidateLimitReached(marks_, count_)) return false;
@@ -165,7 +168,8 @@ bool TWalk::OfferWord(bool beyond, std::size_t depth) {
 
 // Back up to the deepest depth with a sibling still to visit, putting the
 // letters left behind back; false when there is none.
-bool TWalk::Backtrack() {
+template <typename TNodes>
+bool TWalk<TNodes>::Backtrack() {
   for (std::size_t depth = prefix_.size(); depth >= 1; --depth) {
     ++avail_[Byte(prefix_.back())];
     prefix_.pop_back();
@@ -247,7 +251,8 @@ void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::
 void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view Rack,
                        std::uint8_t& CandidateCount) {
   if (!DictFile) return;
-  TWalk(Line, Marks, Rack, CandidateCount).Run();
+  internal::WithTreeNodes(
+      [&](const auto& nodes) { TWalk(nodes, Line, Marks, Rack, CandidateCount).Run(); });
 }
 
 int NextCandidate(const TLine& Line, std::string_view Rack, TLine& Marks,

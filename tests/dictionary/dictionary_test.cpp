@@ -53,8 +53,8 @@ void ExpectWords(const std::vector<std::pair<std::string, bool>>& cases) {
 }
 
 TEST_F(DictionaryTest, WorkedExample) {
-  for (bool fast : {true, false}) {
-    UseBytes(kExample, 0, fast);
+  for (TDictionaryReads reads : dicttest::kEveryReads) {
+    UseBytes(kExample, 0, reads);
     ExpectWords({{"EN", true},
                  {"ER", true},
                  {"NE", true},
@@ -155,8 +155,8 @@ TEST_F(DictionaryTest, NodeForms) {
        {{"E", true}, {"N", false}}},
   };
   for (const Case& c : cases) {
-    for (bool fast : {true, false}) {
-      UseBytes(BitBytes(c.bits), 0, fast);
+    for (TDictionaryReads reads : dicttest::kEveryReads) {
+      UseBytes(BitBytes(c.bits), 0, reads);
       EXPECT_EQ(NodeAt(0), c.first) << c.name;
       ExpectWords(c.words);
     }
@@ -167,13 +167,13 @@ TEST_F(DictionaryTest, NodeForms) {
 // on, up to the 32-bit limit; lookups answer without walking that chain.
 TEST_F(DictionaryTest, NodesBeyondTheEnd) {
   const std::int32_t max = std::numeric_limits<std::int32_t>::max();
-  for (bool fast : {true, false}) {
-    UseBytes({0x00}, 0, fast);
+  for (TDictionaryReads reads : dicttest::kEveryReads) {
+    UseBytes({0x00}, 0, reads);
     EXPECT_EQ(NodeAt(8), (TNode{kWordEnd, kLetterUe, 0, 30}));
     EXPECT_EQ(NodeAt(max - 30), (TNode{kWordEnd, kLetterUe, 0, max - 8}));
     EXPECT_EQ(NodeAt(max - 10), (TNode{kWordEnd, kLetterUe, 0, 0}));
     ExpectWords({{"Ü", true}, {"A", false}, {"ÜÜ", false}, {"ÜA", false}});
-    UseBytes(BitBytes("1000 011"), 0, fast);  // E, a word end whose continuations are all beyond
+    UseBytes(BitBytes("1000 011"), 0, reads);  // E, a word end whose continuations are all beyond
     ExpectWords({{"E", true}, {"EÜ", true}, {"EN", false}, {"EÜÜ", false}});
   }
 }
@@ -189,6 +189,42 @@ std::vector<bool> Lookups(const std::vector<std::string>& words) {
   std::vector<bool> found;
   for (const std::string& word : words) found.push_back(IsWord(word));
   return found;
+}
+
+// The decoded tree is made where it can mirror the bits, and every reader
+// answers alike on each file: the listing and the lookups.
+TEST_F(DictionaryTest, DecodedTreeOnlyWhereItMirrorsTheBits) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool decoded;
+  } cases[] = {
+      {"worked example", kExample, true},
+      // A word end with its continuations behind a link (a shared list).
+      {"continuations elsewhere", BitBytes("1010100 011 00 00 0011 111 10011011 010"), true},
+      // E, a second sibling marker (a word end, nothing more), its sibling N.
+      {"second sibling marker", BitBytes("1000 00 00 0010 00 110 010"), true},
+      {"link past the 32-bit range", BitBytes("1000 00 11 11111111111111111111111111111111 010"),
+       true},
+      // E, then E again as its sibling: the lookup takes the first.
+      {"a letter twice in a list", BitBytes("1000 00 00 0011 010 1000 010"), false},
+      {"continuations beyond the file", BitBytes("1000 011"), false},
+      {"sibling beyond the file", BitBytes("1000 00 01 11111111 010"), false},
+      {"unsound sibling reaching past the end", BitBytes("1000 00 00 0000 00 110 010"), false},
+  };
+  const std::vector<std::string> probes = {"E", "EN", "EE", "A", "AB", "N", "\x9a", "E\x9a", "ENN"};
+  for (const Case& c : cases) {
+    UseBytes(c.bytes);
+    EXPECT_EQ(DecodedTreeBytes() > 0, c.decoded) << c.name;
+    const std::vector<std::string> listed = dicttest::Listed();
+    const std::vector<bool> found = Lookups(probes);
+    for (TDictionaryReads reads : {TDictionaryReads::kFlatCopy, TDictionaryReads::kBitByBit}) {
+      UseBytes(c.bytes, 0, reads);
+      EXPECT_EQ(DecodedTreeBytes(), 0u) << c.name;
+      EXPECT_EQ(dicttest::Listed(), listed) << c.name;
+      EXPECT_EQ(Lookups(probes), found) << c.name;
+    }
+  }
 }
 
 std::vector<std::string> RandomWords(std::mt19937& rng, int count) {
@@ -228,6 +264,29 @@ TEST_F(DictionaryTest, FastReadsEqualWindowedReads) {
       EXPECT_EQ(std::count(fast_found.begin() + 500, fast_found.end(), true), 500);
     }
   }
+}
+
+// The built dictionary decoded: the same words in the same order as from
+// its bits, and the same answers to lookups of its words and of words one
+// letter away.
+TEST_F(DictionaryTest, BuiltDictionaryReadsAlikeDecoded) {
+  const auto path = dicttest::DosPath(testsupport::BinaryDir() / "gamedir" / "lexikulo.bit");
+  UseDictionary(TBitFile::Init(path, 0, true), TDictionaryReads::kDecoded);
+  ASSERT_GT(DecodedTreeBytes(), 0u);
+  const std::vector<std::string> listed = dicttest::Listed();
+  std::mt19937 rng(5);
+  std::vector<std::string> probes;
+  for (std::size_t i = 0; i < listed.size(); i += 97) {
+    probes.push_back(listed[i]);
+    std::string changed = listed[i];
+    changed[rng() % changed.size()] = LetterOf(static_cast<int>(rng() % kLetterCount));
+    probes.push_back(changed);
+    probes.push_back(listed[i] + LetterOf(static_cast<int>(rng() % kLetterCount)));
+  }
+  const std::vector<bool> found = Lookups(probes);
+  UseDictionary(TBitFile::Init(path, 0, true), TDictionaryReads::kFlatCopy);
+  EXPECT_EQ(dicttest::Listed(), listed);
+  EXPECT_EQ(Lookups(probes), found);
 }
 
 // The built dictionary: the words a German player lays and expects to be

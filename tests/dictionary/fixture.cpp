@@ -22,8 +22,17 @@ std::string WriteFresh(const Bytes& bytes) {
   return name;
 }
 
-void UseBytes(const Bytes& bytes, std::int32_t max_size, bool fast) {
-  lexikulo::UseDictionary(lexikulo::TBitFile::Init(WriteFresh(bytes), max_size, true), fast);
+void UseBytes(const Bytes& bytes, std::int32_t max_size, lexikulo::TDictionaryReads reads) {
+  lexikulo::UseDictionary(lexikulo::TBitFile::Init(WriteFresh(bytes), max_size, true), reads);
+}
+
+std::vector<std::string> Listed() {
+  std::vector<std::string> words;
+  lexikulo::ForEachWord([&](std::string_view word) {
+    words.emplace_back(word);
+    return true;
+  });
+  return words;
 }
 
 Bytes DictionaryOf(std::initializer_list<std::string_view> utf8_words) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/dictionary/dictionary.h"
+
 namespace dicttest {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -22,9 +24,18 @@ std::string DosPath(const std::filesystem::path& host_path);
 // Writes `bytes` under a fresh name in the scratch directory; returns it.
 std::string WriteFresh(const Bytes& bytes);
 
-// Makes `bytes` the dictionary (DictFile): whole with fast reads, or with a
-// window of `max_size` bytes, or whole but read bit by bit (fast false).
-void UseBytes(const Bytes& bytes, std::int32_t max_size = 0, bool fast = true);
+// Makes `bytes` the dictionary (DictFile): whole and read as `reads` says,
+// or with a window of `max_size` bytes (read bit by bit).
+void UseBytes(const Bytes& bytes, std::int32_t max_size = 0,
+              lexikulo::TDictionaryReads reads = lexikulo::TDictionaryReads::kDecoded);
+
+// Every way of reading a whole dictionary.
+inline constexpr lexikulo::TDictionaryReads kEveryReads[] = {lexikulo::TDictionaryReads::kDecoded,
+                                                             lexikulo::TDictionaryReads::kFlatCopy,
+                                                             lexikulo::TDictionaryReads::kBitByBit};
+
+// Every word of the dictionary in use, in the listing's order.
+std::vector<std::string> Listed();
 
 // The dictionary file of UTF-8 words of the 29 capitals ("HÄUSER").
 Bytes DictionaryOf(std::initializer_list<std::string_view> utf8_words);

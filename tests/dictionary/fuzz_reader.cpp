@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const TAnswers fast = Ask(positions, probes);
   const auto window = static_cast<std::int32_t>(size / 4);
-  UseDictionary(TBitFile::Init(path, window, true), false);
+  UseDictionary(TBitFile::Init(path, window, true), TDictionaryReads::kBitByBit);
   const TAnswers slow = Ask(positions, probes);
   if (!(fast == slow)) std::abort();
   CloseDictionary();

@@ -20,21 +20,13 @@ namespace {
 
 using dicttest::Bytes;
 using dicttest::kExample;
+using dicttest::Listed;
 using dicttest::UseBytes;
 
 class WriterTest : public testing::Test {
  protected:
   void TearDown() override { CloseDictionary(); }
 };
-
-std::vector<std::string> Listed() {
-  std::vector<std::string> words;
-  ForEachWord([&](std::string_view word) {
-    words.emplace_back(word);
-    return true;
-  });
-  return words;
-}
 
 TEST_F(WriterTest, Normalising) {
   struct Case {
