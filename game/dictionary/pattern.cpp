@@ -4,6 +4,7 @@
 #include "game/dictionary/pattern.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "game/core/view.h"
@@ -24,6 +25,10 @@ void ResetCandidates() {
 
 using TLetterCounts = std::array<int, 256>;
 
+// A set of squares or start positions of a line: bit k - 1 for square k.
+using TSquares = std::uint16_t;
+constexpr TSquares kAllSquares = (1 << kBoardSize) - 1;
+
 unsigned char Byte(char c) {
   return static_cast<unsigned char>(c);
 }
@@ -41,76 +46,145 @@ bool OverLimit(const TLine& Marks, int count) {
   return count > kMaxCandidates || (DepthLimits(Marks) && count > Settings.SearchDepth);
 }
 
-// Whether the span s .. s + L - 1 holds a letter or an anchor.
-bool Touches(const TLine& Line, const TLine& Marks, int s, int L) {
-  for (int k = s - 1; k < s - 1 + L; ++k) {
-    if (Line[k] != kEmptySquare || Marks[k] == kAnchorMark) return true;
-  }
-  return false;
-}
+// What a placement needs apart from its letters, for every length at once:
+// Starts[L] holds the start positions at which a word of L letters covers
+// square 8 (on the first move) or touches the line's letters or an anchor
+// and covers no more anchors than Complexity (otherwise), has empty squares
+// (or the edge) just before and after it, and covers an empty square: a
+// placement whose letters fit reads anew exactly then (each empty square
+// takes a rack tile). Fixed for one collection (Complexity with it).
+struct TLineRules {
+  std::array<TSquares, kBoardSize + 1> Starts{};
 
-int AnchorsCovered(const TLine& Marks, int s, int L) {
-  return static_cast<int>(
-      std::count(Marks.begin() + s - 1, Marks.begin() + s - 1 + L, kAnchorMark));
-}
+  TLineRules(const TLine& Line, const TLine& Marks) {
+    TSquares empty = 0, anchors = 0;
+    std::array<int, kBoardSize + 1> anchorsBefore{};  // anchors on the squares before q
+    for (int q = 0; q < kBoardSize; ++q) {
+      if (Line[q] == kEmptySquare) empty |= 1 << q;
+      if (Marks[q] == kAnchorMark) anchors |= 1 << q;
+      anchorsBefore[q + 1] = anchorsBefore[q] + (Marks[q] == kAnchorMark);
+    }
+    const TSquares touching = static_cast<TSquares>((kAllSquares & ~empty) | anchors);
+    const auto emptyAt = [empty](int q) { return q < 0 || q >= kBoardSize || (empty >> q & 1); };
+    for (int L = 1; L <= kBoardSize; ++L) {
+      const int from = FirstMove(Marks) ? std::max(0, 8 - L) : 0;
+      const int to = FirstMove(Marks) ? std::min(7, kBoardSize - L) : kBoardSize - L;
+      for (int s0 = from; s0 <= to; ++s0) {
+        const auto span = static_cast<TSquares>(((1 << L) - 1) << s0);
+        if (!FirstMove(Marks) &&
+            ((span & touching) == 0 ||
+             anchorsBefore[s0 + L] - anchorsBefore[s0] > Settings.Complexity)) {
+          continue;
+        }
+        if (emptyAt(s0 - 1) && emptyAt(s0 + L) && (span & empty) != 0) Starts[L] |= 1 << s0;
+      }
+    }
+  }
+};
 
 // Every letter of the word is on its square already or comes from the rack.
 bool LettersFit(std::string_view Word, const TLine& Line, std::string_view Rack, int s) {
-  // The rack's few letters as a short string (no allocation): each letter
-  // used is taken out of it.
-  std::string rack(Rack);
+  // The rack's letters (a game's few on the stack): each letter used is
+  // taken out of them.
+  std::array<char, 16> few;
+  std::string many;
+  char* rack = few.data();
+  if (Rack.size() > few.size()) rack = (many = std::string(Rack)).data();
+  std::copy(Rack.begin(), Rack.end(), rack);
+  std::size_t left = Rack.size();
   for (std::size_t k = 0; k < Word.size(); ++k) {
-    char square = Line[static_cast<std::size_t>(s - 1) + k];
+    const char square = Line[static_cast<std::size_t>(s - 1) + k];
     if (square != kEmptySquare) {
       if (square != Word[k]) return false;
       continue;
     }
-    std::size_t at = rack.find(Word[k]);
-    if (at == std::string::npos) return false;
-    rack[at] = rack.back();
-    rack.pop_back();
+    std::size_t at = 0;
+    while (at < left && rack[at] != Word[k]) ++at;
+    if (at == left) return false;
+    rack[at] = rack[--left];
   }
   return true;
 }
 
-bool ReadsAlready(std::string_view Word, const TLine& Line, int s) {
-  return std::equal(Word.begin(), Word.end(), Line.begin() + s - 1);
-}
-
-// The squares just before and after the span are empty (or off the line).
-bool EndsFree(const TLine& Line, int s, int L) {
-  return (s == 1 || Line[s - 2] == kEmptySquare) &&
-         (s + L > kBoardSize || Line[s + L - 1] == kEmptySquare);
-}
-
-bool ValidPlacement(const TLine& Marks, std::string_view Word, const TLine& Line,
-                    std::string_view Rack, int s) {
-  const int L = static_cast<int>(Word.size());
-  if (!FirstMove(Marks)) {
-    if (!Touches(Line, Marks, s, L)) return false;
-    if (AnchorsCovered(Marks, s, L) > Settings.Complexity) return false;
+// TryWord at the start positions `starts` (all of which meet the rules).
+void TryPlacements(const TLine& Marks, std::string_view Word, const TLine& Line,
+                   std::string_view Rack, std::uint8_t& CandidateCount, TSquares starts) {
+  if (CandidateCount >= kMaxCandidates ||
+      (DepthLimits(Marks) && CandidateCount > Settings.SearchDepth)) {
+    return;
   }
-  return EndsFree(Line, s, L) && LettersFit(Word, Line, Rack, s) && !ReadsAlready(Word, Line, s);
+  for (; starts != 0; starts &= starts - 1) {
+    const int s = std::countr_zero(starts) + 1;
+    if (!LettersFit(Word, Line, Rack, s)) continue;
+    TLine candidate = Line;
+    std::copy(Word.begin(), Word.end(), candidate.begin() + s - 1);
+    View().CandidateProgress(CandidateCount);  // "how far am I?"
+    if (OverLimit(Marks, CandidateCount + 1)) return;
+    ++CandidateCount;
+    Candidates[CandidateCount] = candidate;
+  }
+}
+
+TSquares StartsFor(const TLineRules& rules, std::string_view Word) {
+  return Word.empty() || Word.size() > kBoardSize ? 0 : rules.Starts[Word.size()];
 }
 
 // The depth-first walk of the letter tree in file order, over either kind
-// of node (treenodes.h). Beyond the end of the file every node is a
-// word-end "Ü" followed by siblings just like it; once such a node has
-// offered its word (or "Ü" is not available) the rest of that chain would
-// only repeat it, so the walk leaves the chain there.
+// of node (treenodes.h). Besides the letters available it follows, for
+// each depth, the start positions at which the prefix can still become a
+// placement: each letter on a square that holds it or on an empty one
+// (then from the rack), no more empty squares than the rack has tiles, and
+// some length from there on that the rules allow. A prefix with no such
+// start is left with all its longer words, and a word goes to TryWord only
+// at the starts left. All of it only leaves out what TryWord would reject,
+// so the candidates and their order are those of the plain walk.
+//
+// Beyond the end of the file every node is a word-end "Ü" followed by
+// siblings just like it; once such a node has offered its word (or cannot
+// be used) the rest of that chain would only repeat it, so the walk leaves
+// the chain there.
 template <typename TNodes>
 class TWalk {
  public:
   TWalk(const TNodes& nodes, const TLine& line, const TLine& marks, std::string_view rack,
         std::uint8_t& count)
-      : nodes_(nodes), line_(line), marks_(marks), rack_(rack), count_(count), pos_(nodes.Root()) {
-    for (char c : rack) ++avail_[Byte(c)];
-    for (char c : line) {
-      if (c != kEmptySquare) ++avail_[Byte(c)];
+      : nodes_(nodes),
+        line_(line),
+        marks_(marks),
+        rack_(rack),
+        count_(count),
+        rules_(line, marks),
+        pos_(nodes.Root()) {
+    TSquares empty = 0;
+    std::array<int, kBoardSize + 1> emptyBefore{};  // empty squares before q
+    for (int q = 0; q < kBoardSize; ++q) {
+      if (line[q] == kEmptySquare) empty |= 1 << q;
+      emptyBefore[q + 1] = emptyBefore[q] + (line[q] == kEmptySquare);
+    }
+    // A letter goes on a square that holds it, or on an empty one from the rack.
+    for (char c : rack) {
+      ++avail_[Byte(c)];
+      fits_[Byte(c)] = empty;
+    }
+    for (int q = 0; q < kBoardSize; ++q) {
+      if (line[q] == kEmptySquare) continue;
+      ++avail_[Byte(line[q])];
+      fits_[Byte(line[q])] |= 1 << q;
+    }
+    // From a start, d letters cover no more empty squares than the rack
+    // fills, and some length of d or more is a placement there.
+    TSquares placements = 0;
+    for (int d = kBoardSize; d >= 1; --d) {
+      placements |= rules_.Starts[d];
+      for (int s0 = 0; s0 + d <= kBoardSize; ++s0) {
+        const bool room = emptyBefore[s0 + d] - emptyBefore[s0] <= static_cast<int>(rack.size());
+        if (room && (placements >> s0 & 1)) viable_[d] |= 1 << s0;
+      }
     }
   }
 
   void Run() {
+    if (CandidateLimitReached(marks_, count_)) return;
     for (std::int64_t visits = 0; visits < kMaxWalkNodes; ++visits) {
       if (!Visit()) return;
     }
@@ -126,9 +200,16 @@ class TWalk {
   const TLine& marks_;
   std::string_view rack_;
   std::uint8_t& count_;
+  const TLineRules rules_;
   TLetterCounts avail_{};
-  std::string prefix_;
+  std::array<TSquares, 256> fits_{};  // per letter: the squares empty or holding it
+  std::array<char, kBoardSize> prefix_{};
+  std::size_t depth_ = 0;                                // the letters of prefix_
   std::array<std::uint32_t, kBoardSize + 1> pending_{};  // per depth: the sibling still to visit
+  // Per depth: the start positions at which the prefix agrees with the line,
+  // and those at which a prefix that long can still become a placement.
+  std::array<TSquares, kBoardSize + 1> agrees_{kAllSquares};
+  std::array<TSquares, kBoardSize + 1> viable_{};
   std::uint32_t pos_;
 };
 
@@ -136,16 +217,17 @@ class TWalk {
 template <typename TNodes>
 bool TWalk<TNodes>::Visit() {
   const internal::TTreeNode node = nodes_.At(pos_);
-  prefix_ += node.Letter;
-  const std::size_t depth = prefix_.size();
+  prefix_[depth_++] = node.Letter;
+  const std::size_t depth = depth_;
   pending_[depth] = node.Sibling;
-  if (avail_[Byte(node.Letter)] == 0) {
-    prefix_.pop_back();
+  agrees_[depth] = agrees_[depth - 1] & (fits_[Byte(node.Letter)] >> (depth - 1)) & viable_[depth];
+  if (avail_[Byte(node.Letter)] == 0 || agrees_[depth] == 0) {
+    --depth_;
     if (node.Sibling > 0 && !node.Beyond) {
       pos_ = node.Sibling;
       return true;
     }
-    return !prefix_.empty() && Backtrack();
+    return depth_ != 0 && Backtrack();
   }
   if (node.WordEnd && !OfferWord(node.Beyond, depth)) return false;
   --avail_[Byte(node.Letter)];
@@ -160,7 +242,10 @@ bool TWalk<TNodes>::Visit() {
 template <typename TNodes>
 bool TWalk<TNodes>::OfferWord(bool beyond, std::size_t depth) {
   const std::uint8_t before = count_;
-  TryWord(marks_, prefix_, line_, rack_, count_);
+  const TSquares starts = agrees_[depth] & rules_.Starts[depth];
+  if (starts != 0) {
+    TryPlacements(marks_, {prefix_.data(), depth_}, line_, rack_, count_, starts);
+  }
   if (CandidateLimitReached(marks_, count_)) return false;
   if (beyond && count_ == before) pending_[depth] = 0;
   return true;
@@ -170,9 +255,8 @@ bool TWalk<TNodes>::OfferWord(bool beyond, std::size_t depth) {
 // letters left behind back; false when there is none.
 template <typename TNodes>
 bool TWalk<TNodes>::Backtrack() {
-  for (std::size_t depth = prefix_.size(); depth >= 1; --depth) {
-    ++avail_[Byte(prefix_.back())];
-    prefix_.pop_back();
+  for (std::size_t depth = depth_; depth >= 1; --depth) {
+    ++avail_[Byte(prefix_[--depth_])];
     if (pending_[depth] > 0) {
       pos_ = pending_[depth];
       pending_[depth] = 0;
@@ -199,8 +283,11 @@ void ScanUserWords(const TLine& Line, std::string_view Rack, const TLine& Marks,
     if (c != kEmptySquare) ++letters[Byte(c)];
   }
   for (char c : Rack) ++letters[Byte(c)];
+  const TLineRules rules(Line, Marks);
   ScanUserList([&](std::string_view word) {
-    if (Qualifies(word, letters)) TryWord(Marks, word, Line, Rack, CandidateCount);
+    if (Qualifies(word, letters)) {
+      TryPlacements(Marks, word, Line, Rack, CandidateCount, StartsFor(rules, word));
+    }
     return !CandidateLimitReached(Marks, CandidateCount);
   });
 }
@@ -229,23 +316,7 @@ bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount) {
 // move only those covering square 8; a word longer than 15 letters has none.
 void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::string_view Rack,
              std::uint8_t& CandidateCount) {
-  if (CandidateCount >= kMaxCandidates ||
-      (DepthLimits(Marks) && CandidateCount > Settings.SearchDepth)) {
-    return;
-  }
-  const int L = static_cast<int>(Word.size());
-  if (L < 1 || L > kBoardSize) return;
-  const int from = FirstMove(Marks) ? std::max(1, 9 - L) : 1;
-  const int to = FirstMove(Marks) ? std::min(8, kBoardSize + 1 - L) : kBoardSize + 1 - L;
-  for (int s = from; s <= to; ++s) {
-    if (!ValidPlacement(Marks, Word, Line, Rack, s)) continue;
-    TLine candidate = Line;
-    std::copy(Word.begin(), Word.end(), candidate.begin() + s - 1);
-    View().CandidateProgress(CandidateCount);  // "how far am I?"
-    if (OverLimit(Marks, CandidateCount + 1)) return;
-    ++CandidateCount;
-    Candidates[CandidateCount] = candidate;
-  }
+  TryPlacements(Marks, Word, Line, Rack, CandidateCount, StartsFor(TLineRules(Line, Marks), Word));
 }
 
 void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view Rack,

@@ -37,14 +37,25 @@ std::string LookupDisagreement(const std::vector<std::string>& listed) {
   return {};
 }
 
-bool Spellable(std::string_view word, const TLine& line, std::string_view rack) {
-  std::array<int, 256> letters{};
+using TLetters = std::array<int, 256>;
+
+TLetters LettersOf(const TLine& line, std::string_view rack) {
+  TLetters letters{};
   for (char c : rack) ++letters[static_cast<unsigned char>(c)];
   for (char c : line) {
     if (c != kEmptySquare) ++letters[static_cast<unsigned char>(c)];
   }
-  return std::all_of(word.begin(), word.end(),
-                     [&](char c) { return letters[static_cast<unsigned char>(c)]-- > 0; });
+  return letters;
+}
+
+// Whether the word can be spelled from `letters`, which it leaves as they were.
+bool Spellable(std::string_view word, TLetters& letters) {
+  std::size_t used = 0;
+  while (used < word.size() && letters[static_cast<unsigned char>(word[used])] > 0) {
+    --letters[static_cast<unsigned char>(word[used++])];
+  }
+  for (std::size_t k = 0; k < used; ++k) ++letters[static_cast<unsigned char>(word[k])];
+  return used == word.size();
 }
 
 TLine AsLine(const char* text) {
@@ -57,13 +68,17 @@ std::vector<TLine> Collected(std::uint8_t count) {
   return {Candidates.begin() + 1, Candidates.begin() + 1 + count};
 }
 
-std::string PatternDisagreement(const std::vector<std::string>& listed) {
-  for (const TLineCase& c : kLineCases) {
+}  // namespace
+
+std::string PatternDisagreement(std::span<const TLineCase> cases,
+                                const std::vector<std::string>& listed) {
+  for (const TLineCase& c : cases) {
     const std::vector<TLine> walked = CollectOn(c);
     const TLine line = AsLine(c.Line), marks = AsLine(c.Marks);
     std::uint8_t count = 0;
+    TLetters letters = LettersOf(line, c.Rack);
     for (const std::string& word : listed) {
-      if (word.size() > kBoardSize || !Spellable(word, line, c.Rack)) continue;
+      if (word.size() > kBoardSize || !Spellable(word, letters)) continue;
       TryWord(marks, word, line, c.Rack, count);
       if (CandidateLimitReached(marks, count)) break;
     }
@@ -71,8 +86,6 @@ std::string PatternDisagreement(const std::vector<std::string>& listed) {
   }
   return {};
 }
-
-}  // namespace
 
 // "\x9a" is "Ü", the letter that damaged codes read as.
 const std::array<TLineCase, 3> kLineCases = {{
@@ -84,7 +97,7 @@ const std::array<TLineCase, 3> kLineCases = {{
 std::vector<TLine> CollectOn(const TLineCase& c) {
   ResetAllState();
   Settings.SearchDepth = 200;
-  Settings.Complexity = 2;
+  Settings.Complexity = static_cast<std::uint8_t>(c.Complexity);
   std::uint8_t count = 0;
   CollectCandidates(AsLine(c.Line), AsLine(c.Marks), c.Rack, count);
   return Collected(count);
@@ -98,7 +111,7 @@ std::string Disagreement() {
   });
   if (!whole) return "the listing stopped early";
   std::string lookup = LookupDisagreement(listed);
-  return lookup.empty() ? PatternDisagreement(listed) : lookup;
+  return lookup.empty() ? PatternDisagreement(kLineCases, listed) : lookup;
 }
 
 }  // namespace dicttest

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,25 @@
 
 namespace dicttest {
 
-// A line, its marks and a rack to try the pattern search on.
+// A line, its marks and a rack to try the pattern search on, with the
+// complexity (the anchors a word may cover).
 struct TLineCase {
   const char* Line;
   const char* Marks;
   const char* Rack;
+  int Complexity = 2;
 };
 extern const std::array<TLineCase, 3> kLineCases;
 
 // What CollectCandidates collects on `c`, from fresh settings (search depth
-// 200, complexity 2). The settings stay so.
+// 200, the case's complexity). The settings stay so.
 std::vector<lexikulo::TLine> CollectOn(const TLineCase& c);
+
+// Empty when the pattern search collects on each of `cases` exactly what
+// TryWord makes of the words of `listed` (the dictionary's listing) that
+// are spellable there, in listing order; otherwise the line that differs.
+std::string PatternDisagreement(std::span<const TLineCase> cases,
+                                const std::vector<std::string>& listed);
 
 // Empty when they agree; otherwise what differs. The listing must be
 // complete and hold each word once; the lookup must find every listed

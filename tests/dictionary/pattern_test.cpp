@@ -10,6 +10,7 @@
 #include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/cp437/cp437.h"
+#include "tests/dictionary/agreement.h"
 #include "tests/dictionary/fixture.h"
 #include "tests/support/test_support.h"
 
@@ -216,6 +217,36 @@ TEST_F(PatternTest, UserWordsJoinTheCandidates) {
   EXPECT_TRUE(HandOut(line, "N", L("")).empty());
   Work.UserListExists = false;
   EXPECT_EQ(HandOut(L(""), "EN", first).size(), 4u);
+}
+
+// On the built dictionary the walk leaves out whole subtrees by the line's
+// letters, the rack and the placement rules; it must still collect exactly
+// what TryWord makes of every spellable word of the listing, in its order,
+// from the decoded tree and from the bits alike. The lines are the kinds a
+// game meets: anchors only, one word, letters scattered, a crowded line,
+// letters near both ends, the first move.
+TEST_F(PatternTest, BuiltDictionaryCollectsWhatTryWordMakesOfEachWord) {
+  const auto path = dicttest::DosPath(testsupport::BinaryDir() / "gamedir" / "lexikulo.bit");
+  const std::string ae = cp437::FromUtf8("Ä"), ue = cp437::FromUtf8("Ü");
+  const std::string rack = "NR" + ae + "TSE" + ue;
+  const std::vector<dicttest::TLineCase> cases = {
+      {"               ", "    &&  &      ", "EINRSTL"},
+      {"   HAUS        ", "  &    &       ", "EINRSTL"},
+      {"  T  BAUM  E   ", " & &&    && &  ", "AEGINRS"},
+      {"RAT SEE BOOT AN", "               ", "EINSTUR"},
+      {"E      R      N", " &&        &&  ", rack.c_str()},
+      {"    SCH        ", "   &   &&&     ", "EEILNRT"},
+      {"               ", "       8       ", "ERNSTAG"},
+  };
+  for (TDictionaryReads reads : {TDictionaryReads::kDecoded, TDictionaryReads::kFlatCopy}) {
+    UseDictionary(TBitFile::Init(path, 0, true), reads);
+    const std::vector<std::string> listed = dicttest::Listed();
+    for (int complexity : {0, 2, 15}) {
+      std::vector<dicttest::TLineCase> set = cases;
+      for (auto& c : set) c.Complexity = complexity;
+      EXPECT_EQ(dicttest::PatternDisagreement(set, listed), "") << "complexity " << complexity;
+    }
+  }
 }
 
 }  // namespace
