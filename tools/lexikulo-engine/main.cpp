@@ -169,8 +169,8 @@ int SelfPlay(const TOptions& options) {
   }
   char summary[160];
   std::snprintf(summary, sizeof summary,
-                "moves %zu, points per move %.2f, milliseconds per move: median %.1f, 95th "
-                "percentile %.1f",
+                "moves %zu, points per move %.2f, milliseconds per move: median %.2f, 95th "
+                "percentile %.2f",
                 ms.size(), ms.empty() ? 0.0 : static_cast<double>(points) / ms.size(),
                 Percentile(ms, 0.5), Percentile(ms, 0.95));
   std::cout << summary << "\n";
