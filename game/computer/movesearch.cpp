@@ -15,6 +15,7 @@
 #include "game/core/scoring.h"
 #include "game/core/state.h"
 #include "game/core/tileset.h"
+#include "game/core/validate.h"
 #include "game/core/view.h"
 #include "game/dictionary/pattern.h"
 
@@ -350,6 +351,8 @@ void ComputerMove() {
     RackLetters = FilledRackLetters();
     if (RackLetters.empty()) break;
     if (pass == 1) LineCounter = 0;
+    // After the pass's start, which may deal a demonstration a new game.
+    const TFixedBoard fixed;
     if (SearchBoard(pass) == TStep::kReturn) return;
   }
   if (Work.HintMode) {  // no proposal was accepted

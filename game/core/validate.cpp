@@ -1,6 +1,7 @@
 // Move validation: the geometry checks in their fixed order, the main word
 // and one cross word for each of its letters with their points (bytes that
-// wrap), then the look-ups in the dictionary and the user word list.
+// wrap), then the look-ups in the dictionary and the user word list; and
+// the cross words kept while the board is fixed.
 #include "game/core/validate.h"
 
 #include <algorithm>
@@ -19,9 +20,28 @@ std::array<std::uint8_t, 16> WordPoints;
 
 namespace {
 
+// ---- The cross words kept while the board is fixed ----
+
+// What the squares across a square read, on one side and the other, up to
+// the first empty square or the edge.
+struct TAcross {
+  std::uint32_t Fixing = 0;       // valid while it equals Fixings (and BoardFixed)
+  std::uint8_t Before = 0;        // letters before the square, then those after
+  std::uint8_t Length = 0;        // all of them
+  std::uint8_t Points = 0;        // their plain values (modulo 256)
+  char Letters[kBoardSize] = {};  // at most 14
+  std::uint64_t Known = 0;        // per letter index, 2 bits: 1 a word, 2 not (0: not looked up)
+};
+
+bool BoardFixed = false;
+std::uint32_t Fixings = 0;  // the TFixedBoard in force, by number
+std::array<TAcross, 2 * 16 * 16> Across;
+
 void ResetWords() {
   Words.fill("");
   WordPoints.fill(0);
+  BoardFixed = false;
+  ++Fixings;
 }
 [[maybe_unused]] const bool kWordsReset = (AddStateReset(ResetWords), true);
 
@@ -107,10 +127,48 @@ bool TouchesCommitted(const TLine& line, int lo, int hi) {
   return false;
 }
 
+// The squares across square p of the line while the board is fixed, read
+// when first asked for; nothing when the board is not fixed or square p
+// holds no letter of the alphabet.
+TAcross* KeptAcross(const TLine& line, int p) {
+  if (!BoardFixed || !Work.QuietMode || LetterIndex(line.Letter(p)) < 0) return nullptr;
+  TAcross& across = Across[(line.Column ? 256 : 0) + 16 * line.X(p, 0) + line.Y(p, 0)];
+  if (across.Fixing == Fixings) return &across;
+  across = TAcross{};
+  across.Fixing = Fixings;
+  int before = 0, after = 0;
+  while (line.Letter(p, -(before + 1)) != kEmptySquare) ++before;
+  while (line.Letter(p, after + 1) != kEmptySquare) ++after;
+  for (int d = -before; d <= after; ++d) {
+    if (d == 0) continue;
+    across.Letters[across.Length++] = line.Letter(p, d);
+    across.Points = static_cast<std::uint8_t>(across.Points + Value(line.Letter(p, d)));
+  }
+  across.Before = static_cast<std::uint8_t>(before);
+  return &across;
+}
+
+// Per word k of the move: the squares across kept for it, with the index of
+// its letter, while the board is fixed.
+struct TKeptWord {
+  TAcross* Across = nullptr;
+  int Letter = 0;
+};
+std::array<TKeptWord, 16> KeptWords;
+
 // The cross word through square p into Words[k], its letters other than p
 // at their plain values added to `sum`. Each side stops for good at its
 // first empty square or at the edge.
 void BuildCrossWord(const TLine& line, int p, int k, std::uint8_t& sum) {
+  if (TAcross* across = KeptAcross(line, p)) {
+    const char* letters = across->Letters;
+    Words[k].assign(letters, across->Before);
+    Words[k] += line.Letter(p);
+    Words[k].append(letters + across->Before, across->Length - across->Before);
+    sum = static_cast<std::uint8_t>(sum + across->Points);
+    KeptWords[k] = {across, LetterIndex(line.Letter(p))};
+    return;
+  }
   bool after = true, before = true;
   for (int d = 1; after || before; ++d) {
     if (after && (after = line.Letter(p, d) != kEmptySquare)) {
@@ -196,10 +254,26 @@ bool AcceptUnknownWord(const std::string& word) {
   return false;
 }
 
+bool Known(const std::string& word) {
+  return IsWord(word) || IsUserWord(word);
+}
+
+// Whether word k is known, looked up once while the board is fixed.
+bool KnownWord(int k) {
+  const std::string& word = Words[k];
+  if (word.size() < 2) return true;
+  const TKeptWord kept = KeptWords[k];
+  if (kept.Across == nullptr) return Known(word);
+  std::uint64_t& looked = kept.Across->Known;
+  const int shift = 2 * kept.Letter;
+  if ((looked >> shift & 3) == 0) looked |= std::uint64_t{Known(word) ? 1u : 2u} << shift;
+  return (looked >> shift & 3) == 1;
+}
+
 std::uint8_t LookUpWords(int count) {
   for (int k = 0; k <= count; ++k) {
+    if (KnownWord(k)) continue;
     const std::string& word = Words[k];
-    if (word.size() < 2 || IsWord(word) || IsUserWord(word)) continue;
     if (Work.QuietMode || !AcceptUnknownWord(word)) {
       WordPoints[k] = 0;
       return kUnknownWord;
@@ -211,8 +285,9 @@ std::uint8_t LookUpWords(int count) {
 }  // namespace
 
 std::uint8_t ValidateMove() {
-  Words.fill("");
+  for (std::string& word : Words) word.clear();  // no string to make, none to free
   WordPoints.fill(0);
+  KeptWords.fill({});
   const std::string_view notInLine = "Die Buchstaben wurden nicht in einer Spalte/Zeile gelegt";
   if (!LaidListSound() || !AllInOneLine()) return Reject(kNotInLine, notInLine);
   const TLine line = LineOfLaidTiles();
@@ -247,6 +322,23 @@ std::uint8_t ValidateMove() {
     if (Words[k].size() == 1) WordPoints[k] = 0;
   }
   return LookUpWords(count);
+}
+
+// Nothing is kept unless every letter on the board is committed: a trial
+// takes back every tile not committed on its line.
+TFixedBoard::TFixedBoard() {
+  ++Fixings;
+  BoardFixed = true;
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      if (Game.Board[x][y] != kEmptySquare && Game.Committed[x][y] == 0) BoardFixed = false;
+    }
+  }
+}
+
+TFixedBoard::~TFixedBoard() {
+  BoardFixed = false;
+  ++Fixings;
 }
 
 }  // namespace lexikulo

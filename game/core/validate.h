@@ -29,4 +29,19 @@ extern std::array<std::uint8_t, 16> WordPoints;
 // Validates the LaidCount tiles of LaidX/LaidY on the Board.
 std::uint8_t ValidateMove();
 
+// While the move search tries its candidates, the board changes only by
+// each trial's own tiles, all in the line of the move and taken back after
+// it, so the word across a square of that line with a given letter stays
+// the same. From the construction of a TFixedBoard to its end, the
+// validation in quiet mode keeps each such word once it has read it, with
+// its points and whether it is a word. Nothing is kept unless every letter
+// on the board is committed then. Used by the move search, one per pass.
+class TFixedBoard {
+ public:
+  TFixedBoard();
+  ~TFixedBoard();
+  TFixedBoard(const TFixedBoard&) = delete;
+  TFixedBoard& operator=(const TFixedBoard&) = delete;
+};
+
 }  // namespace lexikulo

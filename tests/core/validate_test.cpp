@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,17 +123,62 @@ TEST_F(ValidateMoveTest, PositionsWithTheirWordsAndPoints) {
        {},
        {}},  // the L under the H forms "HL"
   };
+  // Each case as a plain validation, then as the move search's trials see
+  // it: the committed words on a fixed board, the laid tiles on it, the
+  // validation twice (the second from what the first kept).
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    Arrange(c.board);
-    Work.QuietMode = true;
-    ASSERT_EQ(ValidateMove(), c.result);
-    if (c.result != 0) continue;
-    for (std::size_t k = 0; k < Words.size(); ++k) {
-      const std::string word = k < c.words.size() ? cp437::FromUtf8(c.words[k]) : "";
-      EXPECT_EQ(Words[k], word) << k;
-      EXPECT_EQ(WordPoints[k], k < c.points.size() ? c.points[k] : 0) << k;
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE(std::string(c.what) + (run == 0 ? "" : ", board fixed, validation ") +
+                   (run == 0 ? "" : std::to_string(run)));
+      std::optional<TFixedBoard> fixed;
+      Arrange({});
+      for (testing::TPlace how : {C, L}) {
+        if (how == L && run > 0) fixed.emplace();
+        for (const TPlacement& p : c.board) {
+          if (p.how == how) Place(p.x, p.y, p.down, p.word, p.how);
+        }
+      }
+      Work.QuietMode = true;
+      if (run == 2) ValidateMove();
+      ASSERT_EQ(ValidateMove(), c.result);
+      if (c.result != 0) continue;
+      for (std::size_t k = 0; k < Words.size(); ++k) {
+        const std::string word = k < c.words.size() ? cp437::FromUtf8(c.words[k]) : "";
+        EXPECT_EQ(Words[k], word) << k;
+        EXPECT_EQ(WordPoints[k], k < c.points.size() ? c.points[k] : 0) << k;
+      }
     }
+  }
+}
+
+// What a fixed board keeps ends with it, and a board with a letter not
+// committed (which a trial may take away) keeps nothing. ALS down through
+// the L of HALLO; a T left of the S makes the unknown cross word "TS".
+TEST_F(ValidateMoveTest, AFixedBoardKeepsNoCrossWordBeyondItsBoard) {
+  Arrange({{6, 8, kAcross, "HALLO", C}});
+  Work.QuietMode = true;
+  const auto trial = [] {
+    Place(8, 7, kDown, "A.S", L);
+    const int result = ValidateMove();
+    for (int i = 1; i <= Work.LaidCount; ++i) Game.Board[Game.LaidX[i]][Game.LaidY[i]] = ' ';
+    Work.LaidCount = 0;
+    return result;
+  };
+  {
+    const TFixedBoard fixed;
+    EXPECT_EQ(trial(), kValidMove);
+  }
+  Place(7, 9, kAcross, "T", C);
+  {
+    const TFixedBoard fixed;
+    EXPECT_EQ(trial(), kUnknownWord);
+  }
+  Game.Committed[7][9] = 0;  // a T that is not committed: nothing is kept
+  {
+    const TFixedBoard fixed;
+    EXPECT_EQ(trial(), kUnknownWord);
+    Game.Board[7][9] = ' ';
+    EXPECT_EQ(trial(), kValidMove);
   }
 }
 
@@ -269,9 +315,9 @@ TEST_F(AcceptWord, AFullDiskLosesTheWordButNotTheMove) {
     if (listExists) WriteList("BAUM\r\n");
     dos::faults::LimitWrites("lexikulo.neu", 2);
     EXPECT_EQ(ValidateHut(true), kValidMove);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{
-                           kNotInDictionary, kAccept,
-                           "Message Das Wort konnte nicht gespeichert werden !"}));
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{kNotInDictionary, kAccept,
+                                        "Message Das Wort konnte nicht gespeichert werden !"}));
     EXPECT_EQ(WordPoints[0], 8);
     dos::faults::Reset();
     EXPECT_EQ(Work.UserListExists, listExists);
