@@ -33,12 +33,15 @@ void LogWords(int count) {
 
 }  // namespace
 
+// A computer player's trial was never shown, so its squares are not drawn
+// again.
 void TakeBackLaidTiles() {
+  const bool shown = !(Work.ComputerMoving && Work.QuietMode);
   for (int i = 1; i <= Work.LaidCount && i <= kMaxLaid; ++i) {
     const int x = Game.LaidX[i], y = Game.LaidY[i];
     if (x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize) {
       Game.Board[x][y] = kEmptySquare;
-      View().SquareChanged(x, y);
+      if (shown) View().SquareChanged(x, y);
     }
     Game.LaidX[i] = Game.LaidY[i] = 0;
   }

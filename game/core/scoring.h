@@ -13,7 +13,8 @@ void ScoreMove();
 
 // The tiles laid this turn leave the board and go back to their rack slots,
 // and so does a tile held in a drag; with the bag empty the rack is as it
-// was at the start of the turn. What changes is shown (view.h).
+// was at the start of the turn. What changes is shown (view.h), but for a
+// computer player's trial, which never was.
 void TakeBackLaidTiles();
 
 }  // namespace lexikulo

@@ -165,6 +165,24 @@ TEST_F(SearchTest, ShowsThePlayedMoveButNoTrialOfAComputerPlayer) {
   EXPECT_EQ(shown.Calls.back(), "MoveFinished");
 }
 
+// A rejected trial's squares are drawn again only where the trial was shown:
+// in the demonstration, not for a computer player. Both trials of N beside
+// the A form "NX" with the X below or beside them.
+TEST_F(SearchTest, ARejectedTrialIsDrawnAgainOnlyWhereItWasShown) {
+  for (bool computer : {true, false}) {
+    testing::TRecorder& shown = Start({"AN"});
+    SetPosition({{8, 8, true, "A"}, {9, 9, true, "X"}}, "NYZQJVW");
+    Game.CurrentPlayer = computer ? 2 : 1;
+    Work.QuietMode = true;
+    Work.ComputerMoving = computer;
+    ComputerMove();
+    const auto trials = shown.Matching("TileShown");
+    const auto redrawn = shown.Matching("SquareChanged");
+    EXPECT_EQ(trials.size(), computer ? 0u : 2u) << computer;
+    EXPECT_EQ(redrawn.size(), computer ? 0u : 2u) << computer;
+  }
+}
+
 // ---- The hint ----
 
 class HintTest : public SearchTest {

@@ -75,11 +75,14 @@ TEST_F(ScoreMoveTest, ARejectedMoveGoesBackToItsSlots) {
     EXPECT_EQ(Game.Scores[2], 100);
     EXPECT_TRUE(Game.WordLog[1].Word.Empty());
     EXPECT_TRUE(testing::GameIsConsistent());
-    // The squares are shown empty again; the tiles go back onto the rack on
-    // the screen for a human only (a computer's trial leaves the rack alone).
-    std::vector<std::string> expected = {"MarkBarForRedraw 1", "SquareChanged 8 8",
-                                         "SquareChanged 10 8"};
-    if (!computer) expected.insert(expected.end(), {"SlotChanged 2", "SlotChanged 5"});
+    // A human's squares are shown empty again and the tiles go back onto the
+    // rack on the screen; a computer's trial was never shown, so nothing is
+    // drawn again for it.
+    std::vector<std::string> expected = {"MarkBarForRedraw 1"};
+    if (!computer) {
+      expected.insert(expected.end(), {"SquareChanged 8 8", "SquareChanged 10 8", "SlotChanged 2",
+                                       "SlotChanged 5"});
+    }
     EXPECT_EQ(Shown(), expected);
   }
 }
