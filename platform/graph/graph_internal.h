@@ -57,7 +57,12 @@ struct TGraphState {
   display::TBackend backend;
 };
 
-TGraphState& State();
+// The one state of the library; inline, as every primitive asks for it
+// several times.
+inline TGraphState& State() {
+  static TGraphState state;
+  return state;
+}
 
 // Records an error for GraphResult.
 void Fail(int code);

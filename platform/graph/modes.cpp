@@ -51,11 +51,6 @@ bool EnterMode(int mode) {
 
 }  // namespace
 
-TGraphState& State() {
-  static TGraphState state;
-  return state;
-}
-
 void Fail(int code) {
   State().result = code;
 }

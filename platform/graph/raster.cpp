@@ -11,9 +11,8 @@
 namespace graph::internal {
 namespace {
 
-std::size_t Offset(long long x, long long y) {
-  return static_cast<std::size_t>(y) * static_cast<std::size_t>(State().width) +
-         static_cast<std::size_t>(x);
+std::size_t Offset(long long x, long long y, std::size_t width = State().width) {
+  return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
 }
 
 // The steps t of `start + sign * t` (0 <= t <= last) that land in [lo, hi].
@@ -84,21 +83,45 @@ void DrawLine(long long x0, long long y0, long long x1, long long y1, std::uint8
       StepsWithin(major0, major_sign, n, x_major ? clip.x1 : clip.y1, x_major ? clip.x2 : clip.y2);
   if (steps.first > steps.last) return;
 
+  const int half = thickness == ThickWidth ? 1 : 0;
+  // The page and its width once for the whole line, not for every pixel.
+  std::uint8_t* const pixels = ActivePixels();
+  const auto width = static_cast<std::size_t>(State().width);
+  const auto plot = [&](long long x, long long y) {
+    if (clip.Contains(x, y)) pixels[Offset(x, y, width)] = color;
+  };
+  if (m == 0 && pattern == 0xFFFF) {  // a solid line along an axis: its visible run at once
+    const long long from = major0 + major_sign * (major_sign > 0 ? steps.first : steps.last);
+    const long long count = steps.last - steps.first + 1;
+    for (int k = -half; k <= half; ++k) {
+      const long long minor = minor0 + k;
+      if (x_major ? (minor < clip.y1 || minor > clip.y2) : (minor < clip.x1 || minor > clip.x2)) {
+        continue;
+      }
+      if (x_major) {
+        std::memset(pixels + Offset(from, minor, width), color, static_cast<std::size_t>(count));
+      } else {
+        std::uint8_t* at = pixels + Offset(minor, from, width);
+        for (long long i = 0; i < count; ++i, at += width) *at = color;
+      }
+    }
+    return;
+  }
+
   // The minor offset at step t is floor((2tm + n) / 2n): the nearest pixel,
   // halves rounded away from the start. Start it at the first visible step.
   const long long two_n = std::max(2 * n, 1LL);
   const __int128 start = static_cast<__int128>(2) * steps.first * m + n;
   long long q = static_cast<long long>(start / two_n);
   long long r = static_cast<long long>(start % two_n);
-  const int half = thickness == ThickWidth ? 1 : 0;
   for (long long t = steps.first; t <= steps.last; ++t) {
     if ((pattern >> (15 - (t & 15))) & 1) {
       const long long major = major0 + major_sign * t, minor = minor0 + minor_sign * q;
       for (int k = -half; k <= half; ++k) {
         if (x_major) {
-          Plot(major, minor + k, color, clip);
+          plot(major, minor + k);
         } else {
-          Plot(minor + k, major, color, clip);
+          plot(minor + k, major);
         }
       }
     }
