@@ -1,12 +1,17 @@
+// The caption fitting rule, and the sizes it found: a tile or a button is
+// drawn again and again with the same caption in the same box, and the rule
+// measures the text at up to ten sizes each time.
 #include "game/ui/textfit.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "platform/graph/graph.h"
 
 namespace lexikulo {
+namespace {
 
-int FitTextSize(std::string_view measured, int w, int h) {
+int MeasureTextSize(std::string_view measured, int w, int h) {
   const std::string widened = " " + std::string(measured);
   int size = 1;
   for (;; ++size) {
@@ -21,6 +26,27 @@ int FitTextSize(std::string_view measured, int w, int h) {
   if (size > 0) return size;
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
   return 1;
+}
+
+// The sizes found, by font in use, box and text. The size depends on
+// nothing else (the fonts are the program's own), so this is a memo, not
+// state: nothing it holds can change what FitTextSize answers.
+std::unordered_map<std::string, int> FittedSizes;
+
+}  // namespace
+
+int FitTextSize(std::string_view measured, int w, int h) {
+  // The small font, or the default font when it is not registered.
+  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
+  graph::TTextSettings settings;
+  graph::GetTextSettings(settings);
+  std::string key =
+      std::to_string(settings.Font) + ' ' + std::to_string(w) + ' ' + std::to_string(h) + ' ';
+  key += measured;
+  const auto known = FittedSizes.find(key);
+  if (known == FittedSizes.end()) return FittedSizes[key] = MeasureTextSize(measured, w, h);
+  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, known->second);
+  return known->second;
 }
 
 }  // namespace lexikulo

@@ -121,6 +121,27 @@ TEST_F(GraphTest, FittedCaptionsFillTheirButtons) {
   }
 }
 
+// A caption fitted again (from what the first fitting found) gets the same
+// size and leaves the same text style set, whatever style was set between.
+TEST_F(GraphTest, ACaptionFittedAgainGetsTheSameSizeAndStyle) {
+  const struct {
+    const char* caption;
+    int w, h;
+  } cases[] = {{"A", 24, 24}, {"WEITER", 80, 20}, {"Statistik", 80, 20}, {"Q 10", 20, 22}};
+  for (const auto& c : cases) {
+    const int first = lexikulo::FitTextSize(c.caption, c.w, c.h);
+    TTextSettings fitted;
+    GetTextSettings(fitted);
+    SetTextStyle(GothicFont, VertDir, 7);
+    EXPECT_EQ(lexikulo::FitTextSize(c.caption, c.w, c.h), first) << c.caption;
+    TTextSettings again;
+    GetTextSettings(again);
+    EXPECT_EQ(again.Font, fitted.Font) << c.caption;
+    EXPECT_EQ(again.Direction, HorizDir) << c.caption;
+    EXPECT_EQ(again.CharSize, first) << c.caption;
+  }
+}
+
 TEST_F(GraphTest, MeasurementsAgreeWithTheDrawing) {
   const std::string sample = "Höchstergebnis 0123"_cp437;
   for (int font = DefaultFont; font <= GothicFont; ++font) {
