@@ -1,10 +1,11 @@
-// Milliseconds per computer move at the default level (150) and at the
-// highest (350), over fixed positions: the game before every turn of two
-// seeded games of computer players. The waits of the fanfare and the tile
+// The median milliseconds of a computer move at the default level (150)
+// and at the highest (350), over fixed positions: the game before every
+// turn of two seeded games of computer players. The waits of the fanfare and the tile
 // marks cost nothing (virtual time, sound off); with `screen` 1 everything
 // is drawn as in the game, with 0 nothing is shown, as in the engine tool.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -39,14 +40,14 @@ const std::vector<lexikulo::TGameState>& Positions() {
   return positions;
 }
 
-// One iteration plays a move in every position; ms_per_move is the time
-// of the moves alone, divided by their number.
+// One iteration plays a move in every position; ms_per_move is the median
+// of the moves' times alone (of all the repetition's iterations).
 void ComputerMove(benchmark::State& state) {
   const TLevel level = state.range(0) == 350 ? TLevel{15, 200} : TLevel{5, 100};
   const auto& positions = Positions();
   lexikulo::engine::ResetEngine();
   if (state.range(1) != 0) lexikulo::bench::ShowGameScreen();
-  std::chrono::duration<double, std::milli> moving{0};
+  std::vector<double> ms;
   for (auto _ : state) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
       state.PauseTiming();
@@ -56,11 +57,13 @@ void ComputerMove(benchmark::State& state) {
       state.ResumeTiming();
       const auto start = std::chrono::steady_clock::now();
       lexikulo::engine::PlayComputerTurn();
-      moving += std::chrono::steady_clock::now() - start;
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
     }
   }
-  state.counters["ms_per_move"] =
-      moving.count() / static_cast<double>(state.iterations() * positions.size());
+  std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+  state.counters["ms_per_move"] = ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Throughput of the implode-format decoder (bytes of output per second) and
 // compressor (bytes of input per second), for text and binary data in both
-// literal modes. Run: build/bench/dcl_bench
+// literal modes, and of zlib's inflate on the same data as the decoder's
+// peer. Run: build/bench/dcl_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include <zlib.h>
 
 #include "bench/support/statistics.h"
 #include "platform/dcl/dcl.h"
@@ -55,6 +58,28 @@ void BM_Explode(benchmark::State& state) {
   SetLabel(state);
 }
 
+// The same data deflated by zlib (its default level) and inflated whole.
+void BM_Inflate(benchmark::State& state) {
+  const Bytes& input = Input(state.range(0) != 0);
+  uLongf packed_size = compressBound(static_cast<uLong>(input.size()));
+  Bytes packed(packed_size);
+  if (compress(packed.data(), &packed_size, input.data(), static_cast<uLong>(input.size())) !=
+      Z_OK) {
+    return state.SkipWithError("deflate failed");
+  }
+  Bytes output(input.size());
+  for (auto _ : state) {
+    uLongf produced = static_cast<uLongf>(output.size());
+    if (uncompress(output.data(), &produced, packed.data(), packed_size) != Z_OK ||
+        produced != input.size()) {
+      state.SkipWithError("inflate failed");
+    }
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+  state.SetLabel(std::string(state.range(0) != 0 ? "text" : "binary") + " data, zlib level 6");
+}
+
 void BM_Implode(benchmark::State& state) {
   const Bytes& all = Input(state.range(0) != 0);
   const Bytes input(all.begin(), all.begin() + (1 << 20));
@@ -72,6 +97,11 @@ void BM_Implode(benchmark::State& state) {
 BENCHMARK(BM_Explode)
     ->Apply(lexikulo::bench::MinAndMedian)
     ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inflate)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Implode)
     ->Apply(lexikulo::bench::MinAndMedian)
