@@ -152,7 +152,8 @@ TEST_F(EngineTest, SelfPlayMatchesTheRecordedGames) {
   std::string words = testsupport::ReadText(testsupport::BinaryDir() / "word-sources/versions.txt");
   words = "# words: " + words.substr(0, words.find('\n')) + "; lexikulo.bit " +
           std::to_string(fs::file_size(dir_ / "lexikulo.bit")) + " bytes";
-  for (const char* name : {"selfplay-150", "selfplay-350", "selfplay-3"}) {
+  for (const char* name :
+       {"selfplay-150", "selfplay-350", "selfplay-3", "selfplay-50", "selfplay-250"}) {
     const std::string expected = testsupport::ReadText(
         testsupport::SourceDir() / "tests/game/data" / (std::string(name) + ".txt"));
     const std::size_t second = expected.find('\n') + 1;
