@@ -110,9 +110,9 @@ class TTreeDecoder {
 
 std::optional<TDecodedTree> TTreeDecoder::Run() {
   if (bits_ == 0 || bits_ > kMaxBitPos) return std::nullopt;
-  // Real dictionaries take about one word for 1.4 bytes of the file.
+  // Real dictionaries take about one word for 1.3 bytes of the file.
   auto& words = tree_.words_;
-  words.reserve(file_.size() * 3 / 4 + 64);
+  words.reserve(file_.size() * 7 / 8 + 64);
   words.push_back(0);  // no list begins at 0, which means "none"
   TListStart root;
   if (!List(0, root)) return std::nullopt;
