@@ -55,6 +55,7 @@ bool OverLimit(const TLine& Marks, int count) {
 // takes a rack tile). Fixed for one collection (Complexity with it).
 struct TLineRules {
   std::array<TSquares, kBoardSize + 1> Starts{};
+  TSquares Filled = 0;  // the squares that hold a letter
 
   TLineRules(const TLine& Line, const TLine& Marks) {
     TSquares empty = 0, anchors = 0;
@@ -64,7 +65,8 @@ struct TLineRules {
       if (Marks[q] == kAnchorMark) anchors |= 1 << q;
       anchorsBefore[q + 1] = anchorsBefore[q] + (Marks[q] == kAnchorMark);
     }
-    const TSquares touching = static_cast<TSquares>((kAllSquares & ~empty) | anchors);
+    Filled = static_cast<TSquares>(kAllSquares & ~empty);
+    const TSquares touching = Filled | anchors;
     const auto emptyAt = [empty](int q) { return q < 0 || q >= kBoardSize || (empty >> q & 1); };
     for (int L = 1; L <= kBoardSize; ++L) {
       const int from = FirstMove(Marks) ? std::max(0, 8 - L) : 0;
@@ -107,15 +109,25 @@ bool LettersFit(std::string_view Word, const TLine& Line, std::string_view Rack,
 }
 
 // TryWord at the start positions `starts` (all of which meet the rules).
-void TryPlacements(const TLine& Marks, std::string_view Word, const TLine& Line,
-                   std::string_view Rack, std::uint8_t& CandidateCount, TSquares starts) {
+// Wherever the word covers only empty squares, its letters fit exactly when
+// the rack holds them all, which is asked once.
+void TryPlacements(const TLineRules& rules, const TLine& Marks, std::string_view Word,
+                   const TLine& Line, std::string_view Rack, std::uint8_t& CandidateCount,
+                   TSquares starts) {
   if (CandidateCount >= kMaxCandidates ||
       (DepthLimits(Marks) && CandidateCount > Settings.SearchDepth)) {
     return;
   }
+  const auto span = static_cast<TSquares>((1u << Word.size()) - 1);
+  int fromRack = -1;  // whether the rack holds the whole word; -1 not yet asked
   for (; starts != 0; starts &= starts - 1) {
     const int s = std::countr_zero(starts) + 1;
-    if (!LettersFit(Word, Line, Rack, s)) continue;
+    if ((rules.Filled >> (s - 1) & span) != 0) {
+      if (!LettersFit(Word, Line, Rack, s)) continue;
+    } else {
+      if (fromRack < 0) fromRack = LettersFit(Word, Line, Rack, s);
+      if (fromRack == 0) continue;
+    }
     TLine candidate = Line;
     std::copy(Word.begin(), Word.end(), candidate.begin() + s - 1);
     View().CandidateProgress(CandidateCount);  // "how far am I?"
@@ -244,7 +256,7 @@ bool TWalk<TNodes>::OfferWord(bool beyond, std::size_t depth) {
   const std::uint8_t before = count_;
   const TSquares starts = agrees_[depth] & rules_.Starts[depth];
   if (starts != 0) {
-    TryPlacements(marks_, {prefix_.data(), depth_}, line_, rack_, count_, starts);
+    TryPlacements(rules_, marks_, {prefix_.data(), depth_}, line_, rack_, count_, starts);
   }
   if (CandidateLimitReached(marks_, count_)) return false;
   if (beyond && count_ == before) pending_[depth] = 0;
@@ -286,7 +298,7 @@ void ScanUserWords(const TLine& Line, std::string_view Rack, const TLine& Marks,
   const TLineRules rules(Line, Marks);
   ScanUserList([&](std::string_view word) {
     if (Qualifies(word, letters)) {
-      TryPlacements(Marks, word, Line, Rack, CandidateCount, StartsFor(rules, word));
+      TryPlacements(rules, Marks, word, Line, Rack, CandidateCount, StartsFor(rules, word));
     }
     return !CandidateLimitReached(Marks, CandidateCount);
   });
@@ -316,7 +328,8 @@ bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount) {
 // move only those covering square 8; a word longer than 15 letters has none.
 void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::string_view Rack,
              std::uint8_t& CandidateCount) {
-  TryPlacements(Marks, Word, Line, Rack, CandidateCount, StartsFor(TLineRules(Line, Marks), Word));
+  const TLineRules rules(Line, Marks);
+  TryPlacements(rules, Marks, Word, Line, Rack, CandidateCount, StartsFor(rules, Word));
 }
 
 void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view Rack,
