@@ -133,7 +133,6 @@ std::optional<TDecodedTree> TTreeDecoder::Run() {
     }
     words[next.Node] |= list.Letters | std::uint64_t{list.First} << TDecodedTree::kChildShift;
   }
-  words.shrink_to_fit();
 #if defined(__x86_64__) || defined(__i386__)
   tree_.popcnt_ = __builtin_cpu_supports("popcnt");
 #else

@@ -70,8 +70,8 @@ class TDecodedTree {
   // Whether `word` is a word of the tree.
   bool Contains(std::string_view word) const;
 
-  // The memory the form takes.
-  std::size_t Bytes() const { return words_.capacity() * sizeof(std::uint64_t); }
+  // The memory the form takes (the room reserved behind it is never touched).
+  std::size_t Bytes() const { return words_.size() * sizeof(std::uint64_t); }
 
  private:
   friend class TTreeDecoder;
