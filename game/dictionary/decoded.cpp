@@ -155,7 +155,7 @@ bool TTreeDecoder::Chain(std::int64_t pos, TChain& chain, int& count,
     if (node.End > bits_ || (letters & bit) != 0) return false;
     letters |= bit;
     const bool continues = node.Kind != kWordEnd && node.Child <= kMaxBitPos;
-    chain[count++] = {node.Letter, node.Kind != kContinuationsOnly, node.Child != node.End,
+    chain[count++] = {node.Letter, node.Kind != kContinuationsOnly, node.Linked,
                       continues ? node.Child : 0};
     // A link beyond the signed 32-bit range counts as none, as in ReadNode.
     if (node.Sibling == 0 || node.Sibling > kMaxBitPos) return true;

@@ -57,10 +57,13 @@ inline std::uint32_t BitsOf(std::span<const std::uint8_t> bytes, std::int64_t po
 // node's own fields: where its inline continuations begin, or its next
 // neighbour in the file. Sound is false for a letter code that begins with
 // 0 and for a second sibling marker, forms only a damaged file holds.
+// Linked says that the continuations lie behind a link (perhaps one of
+// offset 0, right behind the node), where other nodes may lead as well.
 struct TNodeFields {
   int Kind = kWordEnd;  // or kWordEndAndMore, kContinuationsOnly
   std::uint8_t Letter = 0;
   bool Sound = true;
+  bool Linked = false;
   std::int64_t Child = 0;
   std::int64_t Sibling = 0;
   std::int64_t End = 0;
@@ -95,6 +98,7 @@ TNodeFields ParseNode(const TBits& bits, std::int64_t pos) {
   if (form == 6) {
     pos += 5;  // 011 and the marker, whose second bit is not examined
     node.Kind = kWordEndAndMore;
+    node.Linked = true;
     node.Child = ReadLinkFrom(bits, pos);
   } else if (form == 7) {
     pos += 3;
