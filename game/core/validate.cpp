@@ -26,10 +26,10 @@ namespace {
 // the first empty square or the edge.
 struct TAcross {
   std::uint32_t Fixing = 0;       // valid while it equals Fixings (and BoardFixed)
-  std::uint8_t Before = 0;        // letters before the square, then those after
-  std::uint8_t Length = 0;        // all of them
+  char Letters[kBoardSize] = {};  // those before the square, then those after it
+  std::uint8_t Length = 0;        // of Letters, at most 14
+  std::uint8_t Before = 0;        // how many of them lie before the square
   std::uint8_t Points = 0;        // their plain values (modulo 256)
-  char Letters[kBoardSize] = {};  // at most 14
   std::uint64_t Known = 0;        // per letter index, 2 bits: 1 a word, 2 not (0: not looked up)
 };
 

@@ -75,7 +75,8 @@ class TTreeDecoder {
       : file_(file),
         bits_(8 * static_cast<std::int64_t>(file.size())),
         // Nodes at distinct positions take at least 3 bits each; with a
-        // header for each list that is the most words a file can need.
+        // word of places for each list, at most one a node, that is the
+        // most words a file can need.
         max_words_(static_cast<std::size_t>(2 * (bits_ / 3 + 1))) {}
 
   std::optional<TDecodedTree> Run();
@@ -136,7 +137,7 @@ std::optional<TDecodedTree> TTreeDecoder::Run() {
 #if defined(__x86_64__) || defined(__i386__)
   tree_.popcnt_ = __builtin_cpu_supports("popcnt");
 #else
-  tree_.popcnt_ = true;  // elsewhere std::popcount is the instruction
+  tree_.popcnt_ = true;  // elsewhere the compiler's count needs no check
 #endif
   return std::move(tree_);
 }

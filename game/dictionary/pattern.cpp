@@ -1,6 +1,7 @@
 // The pattern search: the candidate limit, the trial of one word on a line,
-// the depth-first dictionary walk pruned by the available letters, the scan
-// of the user word list and the hand-out of the candidates.
+// the depth-first dictionary walk pruned by the available letters and by
+// the line, the scan of the user word list and the hand-out of the
+// candidates.
 #include "game/dictionary/pattern.h"
 
 #include <algorithm>
@@ -141,6 +142,27 @@ TSquares StartsFor(const TLineRules& rules, std::string_view Word) {
   return Word.empty() || Word.size() > kBoardSize ? 0 : rules.Starts[Word.size()];
 }
 
+using TStartsByLength = std::array<TSquares, kBoardSize + 1>;
+
+// Per length d: the starts from which d letters cover no more empty squares
+// than the rack fills, and some length of d or more is a placement.
+TStartsByLength ViableStarts(const TLineRules& rules, const TLine& Line, std::size_t rackSize) {
+  std::array<int, kBoardSize + 1> emptyBefore{};  // the empty squares before q
+  for (int q = 0; q < kBoardSize; ++q) {
+    emptyBefore[q + 1] = emptyBefore[q] + (Line[q] == kEmptySquare);
+  }
+  TStartsByLength viable{};
+  TSquares placements = 0;
+  for (int d = kBoardSize; d >= 1; --d) {
+    placements |= rules.Starts[d];
+    for (int s0 = 0; s0 + d <= kBoardSize; ++s0) {
+      const bool room = emptyBefore[s0 + d] - emptyBefore[s0] <= static_cast<int>(rackSize);
+      if (room && (placements >> s0 & 1)) viable[d] |= 1 << s0;
+    }
+  }
+  return viable;
+}
+
 // The depth-first walk of the letter tree in file order, over either kind
 // of node (treenodes.h). Besides the letters available it follows, for
 // each depth, the start positions at which the prefix can still become a
@@ -166,14 +188,10 @@ class TWalk {
         rack_(rack),
         count_(count),
         rules_(line, marks),
+        viable_(ViableStarts(rules_, line, rack.size())),
         pos_(nodes.Root()) {
-    TSquares empty = 0;
-    std::array<int, kBoardSize + 1> emptyBefore{};  // empty squares before q
-    for (int q = 0; q < kBoardSize; ++q) {
-      if (line[q] == kEmptySquare) empty |= 1 << q;
-      emptyBefore[q + 1] = emptyBefore[q] + (line[q] == kEmptySquare);
-    }
     // A letter goes on a square that holds it, or on an empty one from the rack.
+    const auto empty = static_cast<TSquares>(kAllSquares & ~rules_.Filled);
     for (char c : rack) {
       ++avail_[Byte(c)];
       fits_[Byte(c)] = empty;
@@ -182,16 +200,6 @@ class TWalk {
       if (line[q] == kEmptySquare) continue;
       ++avail_[Byte(line[q])];
       fits_[Byte(line[q])] |= 1 << q;
-    }
-    // From a start, d letters cover no more empty squares than the rack
-    // fills, and some length of d or more is a placement there.
-    TSquares placements = 0;
-    for (int d = kBoardSize; d >= 1; --d) {
-      placements |= rules_.Starts[d];
-      for (int s0 = 0; s0 + d <= kBoardSize; ++s0) {
-        const bool room = emptyBefore[s0 + d] - emptyBefore[s0] <= static_cast<int>(rack.size());
-        if (room && (placements >> s0 & 1)) viable_[d] |= 1 << s0;
-      }
     }
   }
 
@@ -213,15 +221,18 @@ class TWalk {
   std::string_view rack_;
   std::uint8_t& count_;
   const TLineRules rules_;
+  // Per length: the starts at which a prefix that long can still become a
+  // placement.
+  const TStartsByLength viable_;
   TLetterCounts avail_{};
-  std::array<TSquares, 256> fits_{};  // per letter: the squares empty or holding it
+  // Per letter: the squares that hold it, and the empty ones if the rack does.
+  std::array<TSquares, 256> fits_{};
   std::array<char, kBoardSize> prefix_{};
   std::size_t depth_ = 0;                                // the letters of prefix_
   std::array<std::uint32_t, kBoardSize + 1> pending_{};  // per depth: the sibling still to visit
-  // Per depth: the start positions at which the prefix agrees with the line,
-  // and those at which a prefix that long can still become a placement.
-  std::array<TSquares, kBoardSize + 1> agrees_{kAllSquares};
-  std::array<TSquares, kBoardSize + 1> viable_{};
+  // Per depth: the starts at which the prefix fits the line and can still
+  // become a placement.
+  TStartsByLength agrees_{kAllSquares};
   std::uint32_t pos_;
 };
 
