@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -42,8 +43,33 @@ void EnterGraphics() {
   graph::Bar(100, 100, 500, 400);
 }
 
+// The process's working directory while it runs: a fresh one, since
+// closing the window writes its settings file there, not into the tree the
+// benchmark was started from.
+class TScratchDir {
+ public:
+  TScratchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lexikulo-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  ~TScratchDir() {
+    if (dir_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
 // Runs `body` with the SDL machine's window open and the hand shown.
 void InWindow(benchmark::State& state, const std::function<void()>& body) {
+  // Before the DOS layer's first call, which takes its drives from it.
+  static const TScratchDir scratch;
   std::unique_ptr<xsession::TXvfb> xvfb;
   if (std::getenv("DISPLAY") == nullptr) {
     xvfb = std::make_unique<xsession::TXvfb>();
