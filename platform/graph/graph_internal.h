@@ -4,6 +4,7 @@
 // Only the files of platform/graph include this header.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -67,18 +68,40 @@ inline TGraphState& State() {
 // Records an error for GraphResult.
 void Fail(int code);
 
+// The four below run for every primitive, so they are inline.
+
 // The active page's pixels, or null in text mode.
-std::uint8_t* ActivePixels();
+inline std::uint8_t* ActivePixels() {
+  TGraphState& s = State();
+  if (!s.active) return nullptr;
+  return s.page_pixels[static_cast<std::size_t>(s.active_page)].data();
+}
+
+// The whole screen; empty in text mode.
+inline TClip ScreenClip() {
+  const TGraphState& s = State();
+  if (!s.active) return {0, 0, -1, -1};
+  return {0, 0, s.width - 1, s.height - 1};
+}
 
 // Where drawing may go: the viewport when clipping is on, always within the
 // screen; empty in text mode.
-TClip DrawClip();
-
-// The whole screen; empty in text mode.
-TClip ScreenClip();
+inline TClip DrawClip() {
+  const TGraphState& s = State();
+  TClip clip = ScreenClip();
+  if (s.view.Clip) {
+    clip.x1 = std::max<long long>(clip.x1, s.view.X1);
+    clip.y1 = std::max<long long>(clip.y1, s.view.Y1);
+    clip.x2 = std::min<long long>(clip.x2, s.view.X2);
+    clip.y2 = std::min<long long>(clip.y2, s.view.Y2);
+  }
+  return clip;
+}
 
 // Notes that the program drew (on either page).
-void NoteDrawn();
+inline void NoteDrawn() {
+  ++State().generation;
+}
 
 // Back to the mode's power-on palette and colour registers.
 void ResetPalette();

@@ -55,34 +55,6 @@ void Fail(int code) {
   State().result = code;
 }
 
-std::uint8_t* ActivePixels() {
-  TGraphState& s = State();
-  if (!s.active) return nullptr;
-  return s.page_pixels[static_cast<std::size_t>(s.active_page)].data();
-}
-
-TClip ScreenClip() {
-  const TGraphState& s = State();
-  if (!s.active) return {0, 0, -1, -1};
-  return {0, 0, s.width - 1, s.height - 1};
-}
-
-TClip DrawClip() {
-  const TGraphState& s = State();
-  TClip clip = ScreenClip();
-  if (s.view.Clip) {
-    clip.x1 = std::max<long long>(clip.x1, s.view.X1);
-    clip.y1 = std::max<long long>(clip.y1, s.view.Y1);
-    clip.x2 = std::min<long long>(clip.x2, s.view.X2);
-    clip.y2 = std::min<long long>(clip.y2, s.view.Y2);
-  }
-  return clip;
-}
-
-void NoteDrawn() {
-  ++State().generation;
-}
-
 }  // namespace internal
 
 using internal::State;

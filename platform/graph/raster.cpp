@@ -40,6 +40,33 @@ long long RoundSqrt(long long v) {
   return v - s * s > s ? s + 1 : s;
 }
 
+// A solid line along an axis (a single point counts as across): its
+// visible run at once, widened across the axis for thick lines.
+void DrawSolidRun(long long x0, long long y0, long long x1, long long y1, std::uint8_t color,
+                  int thickness, const TClip& clip) {
+  const bool across = y0 == y1;
+  const long long lo =
+      across ? std::max(std::min(x0, x1), clip.x1) : std::max(std::min(y0, y1), clip.y1);
+  const long long hi =
+      across ? std::min(std::max(x0, x1), clip.x2) : std::min(std::max(y0, y1), clip.y2);
+  if (lo > hi) return;
+  const int half = thickness == ThickWidth ? 1 : 0;
+  std::uint8_t* const pixels = ActivePixels();
+  const auto width = static_cast<std::size_t>(State().width);
+  for (long long k = -half; k <= half; ++k) {
+    if (across) {
+      const long long y = y0 + k;
+      if (y < clip.y1 || y > clip.y2) continue;
+      std::memset(pixels + Offset(lo, y, width), color, static_cast<std::size_t>(hi - lo + 1));
+    } else {
+      const long long x = x0 + k;
+      if (x < clip.x1 || x > clip.x2) continue;
+      std::uint8_t* at = pixels + Offset(x, lo, width);
+      for (long long y = lo; y <= hi; ++y, at += width) *at = color;
+    }
+  }
+}
+
 }  // namespace
 
 void Plot(long long x, long long y, std::uint8_t color, const TClip& clip) {
@@ -72,6 +99,9 @@ void FillRect(long long x1, long long y1, long long x2, long long y2, const TFil
 void DrawLine(long long x0, long long y0, long long x1, long long y1, std::uint8_t color,
               std::uint16_t pattern, int thickness, const TClip& clip) {
   if (clip.Empty()) return;
+  if (pattern == 0xFFFF && (y0 == y1 || x0 == x1)) {
+    return DrawSolidRun(x0, y0, x1, y1, color, thickness, clip);
+  }
   const long long dx = x1 - x0, dy = y1 - y0;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
   const long long n = std::llabs(x_major ? dx : dy);  // steps along the major axis
@@ -90,23 +120,6 @@ void DrawLine(long long x0, long long y0, long long x1, long long y1, std::uint8
   const auto plot = [&](long long x, long long y) {
     if (clip.Contains(x, y)) pixels[Offset(x, y, width)] = color;
   };
-  if (m == 0 && pattern == 0xFFFF) {  // a solid line along an axis: its visible run at once
-    const long long from = major0 + major_sign * (major_sign > 0 ? steps.first : steps.last);
-    const long long count = steps.last - steps.first + 1;
-    for (int k = -half; k <= half; ++k) {
-      const long long minor = minor0 + k;
-      if (x_major ? (minor < clip.y1 || minor > clip.y2) : (minor < clip.x1 || minor > clip.x2)) {
-        continue;
-      }
-      if (x_major) {
-        std::memset(pixels + Offset(from, minor, width), color, static_cast<std::size_t>(count));
-      } else {
-        std::uint8_t* at = pixels + Offset(minor, from, width);
-        for (long long i = 0; i < count; ++i, at += width) *at = color;
-      }
-    }
-    return;
-  }
 
   // The minor offset at step t is floor((2tm + n) / 2n): the nearest pixel,
   // halves rounded away from the start. Start it at the first visible step.

@@ -119,9 +119,16 @@ std::vector<void (*)()>& ResetHooks() {
   return hooks;
 }
 
+// The running record with a machine brought up; the mouse driver asks for
+// it at every request, so it is looked up once.
+TRunning& Started() {
+  TRunning& running = Running();
+  if (!running.machine) Start();
+  return running;
+}
+
 TMachine& Machine() {
-  if (!Running().machine) Start();
-  return *Running().machine;
+  return *Started().machine;
 }
 
 std::string Env(const char* name) {
@@ -235,8 +242,7 @@ void PollInput(TPoll kind) {
 }
 
 bool MouseAttached() {
-  Machine();
-  return Running().mouse_attached;
+  return Started().mouse_attached;
 }
 
 TPointerState Pointer() {
