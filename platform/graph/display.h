@@ -24,12 +24,8 @@ const std::uint8_t* VisiblePixels();
 // points to, the 6-bit register values scaled to 8 bits, as 0x00RRGGBB.
 std::array<std::uint32_t, 16> VisibleColours();
 
-// Changes whenever the shown picture may have changed (pixels of the visible
-// page, the visible page itself, the palette, the mode) and whenever the
-// program drew on the hidden page, so that a backend presents only when
-// there may be something new and can tell a program at work from one that
-// waits for input.
-std::uint64_t Generation();
+// Whether the shown picture may have changed, and whether the program is at
+// work or waits for input: graph::Generation (graph.h).
 
 // The backend calls this right after a frame has been shown. Colour
 // registers changed since the previous frame count as shown from then on.

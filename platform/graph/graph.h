@@ -14,7 +14,7 @@
 // display side (display.h) from the program's own thread.
 //
 // Used by: the game's screens (game/ui and every Part that draws) and the
-// display backends through display.h.
+// display backends through display.h and Generation.
 #pragma once
 
 #include <array>
@@ -151,6 +151,14 @@ int GetMaxY();
 int GetMaxColor();
 void SetActivePage(int page);  // the page that is drawn on (credits screen)
 void SetVisualPage(int page);  // the page that is shown (credits screen)
+
+// Changes whenever the shown picture may have changed (pixels of the visible
+// page, the visible page itself, the palette, the mode) and whenever the
+// program drew on the hidden page or chose another page to draw on. The
+// backends present only when there may be something new and tell a program
+// at work from one that waits for input by it; the thinking bars redraw
+// only what changed while nothing else was drawn since their last update.
+std::uint64_t Generation();
 
 // ---- Colours and palette (every screen; the fades of the title and the board
 // set-up, the colour editor and the colour file load registers) ----

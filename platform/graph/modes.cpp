@@ -177,6 +177,7 @@ void SetActivePage(int page) {
   TGraphState& s = State();
   if (!s.active || page < 0 || page >= s.pages) return internal::Fail(grError);
   s.active_page = page;
+  ++s.generation;  // what is drawn from now on lands elsewhere
 }
 
 void SetVisualPage(int page) {
@@ -184,6 +185,10 @@ void SetVisualPage(int page) {
   if (!s.active || page < 0 || page >= s.pages) return internal::Fail(grError);
   s.visual_page = page;
   ++s.generation;
+}
+
+std::uint64_t Generation() {
+  return State().generation;
 }
 
 namespace display {
@@ -202,10 +207,6 @@ const std::uint8_t* VisiblePixels() {
   TGraphState& s = State();
   if (!s.active) return nullptr;
   return s.page_pixels[static_cast<std::size_t>(s.visual_page)].data();
-}
-
-std::uint64_t Generation() {
-  return State().generation;
 }
 
 void SetBackend(TBackend backend) {

@@ -20,6 +20,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/display.h"
+#include "platform/graph/graph.h"
 #include "platform/host/machine.h"
 #include "platform/host/screen.h"
 #include "platform/host/sdl_audio.h"
@@ -211,7 +212,7 @@ class TSdlMachine final : public TMachine {
   }
 
   static std::uint64_t Generation() {
-    return display::GraphicsActive() ? display::Generation() : 0;
+    return display::GraphicsActive() ? graph::Generation() : 0;
   }
 
   // ---- Waiting ----

@@ -25,6 +25,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/graph/display.h"
+#include "platform/graph/graph.h"
 #include "platform/host/machine.h"
 #include "platform/host/screen.h"
 #include "platform/host/web_arithmetic.h"
@@ -146,7 +147,7 @@ class TWebMachine final : public TMachine {
   std::uint64_t Now() const { return NowUs() - start_us_; }
 
   static std::uint64_t Generation() {
-    return display::GraphicsActive() ? display::Generation() : 0;
+    return display::GraphicsActive() ? graph::Generation() : 0;
   }
 
   bool Dirty() const {
