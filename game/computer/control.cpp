@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "game/computer/computerturn.h"
@@ -35,6 +36,10 @@ constexpr int kUndrawn = 383;  // the bar has not been drawn since it was marked
 struct TBar {
   int Colour, X1;
   int Top = kUndrawn;
+  // The drawing generation after which the bar's pixels are still as its
+  // last update left them, and the viewport it drew in.
+  std::uint64_t Intact = 0;
+  graph::TViewPortSettings View{};
 };
 TBar Bars[] = {{14, 551}, {2, 561}, {1, 571}};
 
@@ -45,8 +50,48 @@ TBar* BarOf(int colour) {
   return nullptr;
 }
 
+bool SameView(const graph::TViewPortSettings& a, const graph::TViewPortSettings& b) {
+  return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.Clip == b.Clip;
+}
+
+// Whether nothing but bar updates was drawn, in this viewport, since the
+// bar's last one. A bar draws only within its own columns, so another bar's
+// update leaves it intact.
+bool BarIntact(const TBar& bar, const graph::TViewPortSettings& view) {
+  return bar.Top != kUndrawn && bar.Intact == graph::Generation() && SameView(bar.View, view);
+}
+
+// After `bar` drew from generation `before` on: the bars that were intact
+// then still are.
+void NoteBarDrawn(TBar& bar, std::uint64_t before, const graph::TViewPortSettings& view) {
+  const std::uint64_t now = graph::Generation();
+  for (auto& other : Bars) {
+    if (other.Intact == before && SameView(other.View, view)) other.Intact = now;
+  }
+  bar.Intact = now;
+  bar.View = view;
+}
+
+// The bar's body from its top `bar.Top` to `t`; the lowest row it changed.
+int DrawBarBody(TBar& bar, int t) {
+  const int x1 = bar.X1, x2 = x1 + 5;
+  if (bar.Top > t) {  // the bar grows
+    bar.Top = std::min(bar.Top + 2, 382);
+    FillArea(x1, bar.Top, x2, t, bar.Colour);
+    return bar.Top;
+  }
+  bar.Top -= 2;
+  FillArea(x1, bar.Top, x2, t, 0);
+  graph::SetColor(bar.Colour);
+  graph::Line(x1, bar.Top, x1, t);
+  graph::Line(x2, bar.Top, x2, t);
+  return t;
+}
+
 // Sets a bar to `value` pixels (at most 200); a bar marked for redraw is
-// drawn afresh, frame included.
+// drawn afresh, frame included. Below the rows its body changed, the light
+// left and dark right edge and the dark bottom of an intact bar already
+// are as this update draws them, so they are drawn only down to there.
 void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
   if (bar == nullptr) return;
@@ -54,6 +99,10 @@ void DrawBar(int colour, int value) {
   mouse::HideMouse();
   graph::TFillSettings fill;
   graph::GetFillSettings(fill);
+  graph::TViewPortSettings view;
+  graph::GetViewSettings(view);
+  const bool intact = BarIntact(*bar, view);
+  const std::uint64_t before = graph::Generation();
   const int oldColour = graph::GetColor();
   const int x1 = bar->X1, x2 = x1 + 5;
   graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
@@ -64,23 +113,16 @@ void DrawBar(int colour, int value) {
     bar->Top = 382;
   }
   const int t = 382 - value;
-  if (bar->Top > t) {  // the bar grows
-    bar->Top = std::min(bar->Top + 2, 382);
-    FillArea(x1, bar->Top, x2, t, colour);
-  } else {
-    bar->Top -= 2;
-    FillArea(x1, bar->Top, x2, t, 0);
-    graph::SetColor(colour);
-    graph::Line(x1, bar->Top, x1, t);
-    graph::Line(x2, bar->Top, x2, t);
-  }
+  const int changed = std::max(DrawBarBody(*bar, t), value > 1 ? t + 1 : t);
+  const int bottom = intact ? changed : 382;
   graph::SetColor(colour >= 8 ? 15 : colour + 8);
-  graph::Line(x1, t, x1, 382);
+  graph::Line(x1, t, x1, bottom);
   if (value > 1) graph::Line(x1, t + 1, x2, t + 1);
   graph::SetColor(8);
-  graph::Line(x1, 382, x2, 382);
-  graph::Line(x2, t, x2, 382);
+  if (bottom == 382) graph::Line(x1, 382, x2, 382);
+  graph::Line(x2, t, x2, bottom);
   bar->Top = t;
+  NoteBarDrawn(*bar, before, view);
   graph::SetFillStyle(fill.Pattern, fill.Color);
   graph::SetColor(oldColour);
   mouse::ShowMouse();
@@ -91,7 +133,7 @@ void MarkBarForRedraw(int colour) {
 }
 
 void ResetBars() {
-  for (auto& bar : Bars) bar.Top = kUndrawn;
+  for (auto& bar : Bars) bar = TBar{bar.Colour, bar.X1};
 }
 
 // ---- The candidates' bar ----
