@@ -14,6 +14,7 @@
 #include "bench/support/statistics.h"
 #include "game/core/random.h"
 #include "game/core/state.h"
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/dos/dos.h"
 #include "tools/lexikulo-engine/engine.h"
@@ -66,8 +67,23 @@ void ComputerMove(benchmark::State& state) {
   state.counters["ms_per_move"] = ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
+// The green thinking bar as the search moves it, on the game screen: one
+// update of a bar that rises 2 pixels a step to its full height and falls
+// back, the way candidates are stored and then tried.
+void ThinkingBar(benchmark::State& state) {
+  lexikulo::engine::ResetEngine();
+  lexikulo::bench::ShowGameScreen();
+  int value = 0, step = 2;
+  for (auto _ : state) {
+    lexikulo::View().DrawBar(2, value);
+    if (value + step < 0 || value + step > 200) step = -step;
+    value += step;
+  }
+}
+
 }  // namespace
 
+BENCHMARK(ThinkingBar)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kNanosecond);
 BENCHMARK(ComputerMove)
     ->Apply(lexikulo::bench::MinAndMedian)
     ->ArgNames({"level", "screen"})
