@@ -144,19 +144,26 @@ long long DotFloor(const TScale& scale, const fonts::TGlyph& g) {
 
 // The pixels of a bitmap glyph. As with strokes, the box's top is v = 0 and
 // the capitals stand on v = baseline, the last row of the text's height.
+// Each row of its bits is a row of the screen, or a column for vertical
+// text; a row outside the clip is left out whole.
 void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long pen,
                      long long baseline, const TPlacement& place, std::uint8_t color,
                      const TClip& clip) {
   const fonts::TBitmapGlyph& g = face.glyphs[c];
   const std::size_t stride = (g.width + 7) / 8;
+  std::uint8_t* const pixels = ActivePixels();
+  const auto width = static_cast<long long>(State().width);
   for (int row = 0; row < g.height; ++row) {
     const long long v = baseline + 1 - g.top + row;
-    for (int col = 0; col < g.width; ++col) {
-      const std::uint8_t byte = face.bits[g.first + row * stride + col / 8];
-      if ((byte & (0x80 >> (col % 8))) == 0) continue;
-      long long sx = 0, sy = 0;
-      place.Map(pen + g.left + col, v, sx, sy);
-      Plot(sx, sy, color, clip);
+    long long sx = 0, sy = 0;
+    place.Map(pen + g.left, v, sx, sy);
+    // Along the row the screen position moves by one pixel a column.
+    const long long dx = place.vertical ? 0 : 1, dy = place.vertical ? -1 : 0;
+    if (place.vertical ? sx < clip.x1 || sx > clip.x2 : sy < clip.y1 || sy > clip.y2) continue;
+    const std::uint8_t* bits = face.bits + g.first + row * stride;
+    for (int col = 0; col < g.width; ++col, sx += dx, sy += dy) {
+      if ((bits[col / 8] & (0x80 >> (col % 8))) == 0 || !clip.Contains(sx, sy)) continue;
+      pixels[sy * width + sx] = color;
     }
   }
 }
