@@ -98,10 +98,15 @@ void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op) {
   const long long col_first = std::max(left, clip.x1),
                   col_last = std::min(left + width - 1, clip.x2);
   std::uint8_t* pixels = internal::ActivePixels();
+  const long long stride = State().width;
   for (long long sy = row_first; sy <= row_last; ++sy) {
     const std::uint8_t* src =
         bitmap.data() + internal::kHeaderSize + static_cast<std::size_t>((sy - top) * width);
-    std::uint8_t* dst = pixels + static_cast<std::size_t>(sy * State().width);
+    std::uint8_t* dst = pixels + static_cast<std::size_t>(sy * stride);
+    if (op == CopyPut) {  // the common case, without a choice for every pixel
+      for (long long sx = col_first; sx <= col_last; ++sx) dst[sx] = src[sx - left] & MaxColors;
+      continue;
+    }
     for (long long sx = col_first; sx <= col_last; ++sx) {
       dst[sx] = internal::Combine(dst[sx], src[sx - left] & MaxColors, op);
     }
