@@ -4,6 +4,7 @@
 #include "game/computer/control.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -72,59 +73,96 @@ void NoteBarDrawn(TBar& bar, std::uint64_t before, const graph::TViewPortSetting
   bar.View = view;
 }
 
-// The bar's body from its top `bar.Top` to `t`; the lowest row it changed.
-int DrawBarBody(TBar& bar, int t) {
-  const int x1 = bar.X1, x2 = x1 + 5;
-  if (bar.Top > t) {  // the bar grows
-    bar.Top = std::min(bar.Top + 2, 382);
-    FillArea(x1, bar.Top, x2, t, bar.Colour);
-    return bar.Top;
+constexpr int kBarWidth = 6, kBarBottom = 382;
+
+// Row `r` of a bar update from `top` to `t`, from what the update draws
+// there: a bar growing fills the rows between in its colour; one shrinking
+// clears them and draws its frame's sides on them; then come the light
+// left edge from `t` down, the light row below `t`, the dark bottom row
+// and the dark right edge from `t` down, each over the ones before.
+void BarRow(int colour, int top, int t, int r, std::uint8_t* row) {
+  const auto light = static_cast<std::uint8_t>(colour >= 8 ? 15 : colour + 8);
+  if (r == kBarBottom) {
+    std::fill_n(row, kBarWidth, 8);
+  } else if (r == t + 1) {
+    std::fill_n(row, kBarWidth - 1, light);
+    row[kBarWidth - 1] = 8;
+  } else {
+    std::fill_n(row, kBarWidth, static_cast<std::uint8_t>(top > t ? colour : 0));
+    row[0] = r >= t ? light : static_cast<std::uint8_t>(colour);
+    row[kBarWidth - 1] = r >= t ? 8 : static_cast<std::uint8_t>(colour);
   }
-  bar.Top -= 2;
-  FillArea(x1, bar.Top, x2, t, 0);
-  graph::SetColor(bar.Colour);
-  graph::Line(x1, bar.Top, x1, t);
-  graph::Line(x2, bar.Top, x2, t);
-  return t;
+}
+
+// Puts the rows that an update from the bar's top to `t` draws over all of
+// their width (those filled, two beyond the old top, and the light row);
+// the lowest of them.
+int PutBarRows(const TBar& bar, int t) {
+  const bool grows = bar.Top > t;
+  const int first = grows ? t : bar.Top - 2;
+  const int last = grows ? std::min(bar.Top + 2, kBarBottom) : std::min(t + 1, kBarBottom - 1);
+  const int rows = std::max(last, t) - first + 1;
+  std::array<std::uint8_t, 4 + kBarWidth*(kBarBottom - 177)> image;  // of at most 205 rows
+  image[0] = kBarWidth - 1;
+  image[1] = 0;
+  image[2] = static_cast<std::uint8_t>(rows - 1);
+  image[3] = 0;
+  std::uint8_t* pixel = image.data() + 4;
+  for (int r = first; r < first + rows; ++r, pixel += kBarWidth) {
+    BarRow(bar.Colour, bar.Top, t, r, pixel);
+  }
+  graph::PutImage(bar.X1, first, image, graph::CopyPut);
+  return first + rows - 1;
+}
+
+// Draws a bar marked for redraw with its frame, or one that may have been
+// drawn over: the rows below those of the update get the edges and the
+// bottom row as well.
+void DrawBarAfresh(TBar& bar, int t) {
+  graph::TFillSettings fill;
+  graph::GetFillSettings(fill);
+  const int oldColour = graph::GetColor();
+  const int x1 = bar.X1, x2 = x1 + kBarWidth - 1;
+  if (bar.Top == kUndrawn) {
+    FillArea(x1, 179, x2, kBarBottom, 0);
+    graph::SetColor(bar.Colour);
+    graph::Rectangle(x1, 179, x2, kBarBottom);
+    bar.Top = kBarBottom;
+  }
+  const int last = PutBarRows(bar, t);
+  if (last < kBarBottom) {
+    graph::SetColor(bar.Colour >= 8 ? 15 : bar.Colour + 8);
+    graph::Line(x1, last + 1, x1, kBarBottom);
+    graph::SetColor(8);
+    graph::Line(x1, kBarBottom, x2, kBarBottom);
+    graph::Line(x2, last + 1, x2, kBarBottom);
+  }
+  graph::SetFillStyle(fill.Pattern, fill.Color);
+  graph::SetColor(oldColour);
 }
 
 // Sets a bar to `value` pixels (at most 200); a bar marked for redraw is
-// drawn afresh, frame included. Below the rows its body changed, the light
-// left and dark right edge and the dark bottom of an intact bar already
-// are as this update draws them, so they are drawn only down to there.
+// drawn afresh, frame included. Below the rows an update draws over, the
+// light left and dark right edge and the dark bottom of an intact bar
+// already are as the update would draw them, so they are drawn only when
+// the bar may have been drawn over.
 void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
   if (bar == nullptr) return;
   value = std::clamp(value, 0, 200);
   mouse::HideMouse();
-  graph::TFillSettings fill;
-  graph::GetFillSettings(fill);
   graph::TViewPortSettings view;
   graph::GetViewSettings(view);
-  const bool intact = BarIntact(*bar, view);
   const std::uint64_t before = graph::Generation();
-  const int oldColour = graph::GetColor();
-  const int x1 = bar->X1, x2 = x1 + 5;
+  const int t = kBarBottom - value;
   graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
-  if (bar->Top == kUndrawn) {
-    FillArea(x1, 179, x2, 382, 0);
-    graph::SetColor(colour);
-    graph::Rectangle(x1, 179, x2, 382);
-    bar->Top = 382;
+  if (BarIntact(*bar, view)) {
+    PutBarRows(*bar, t);
+  } else {
+    DrawBarAfresh(*bar, t);
   }
-  const int t = 382 - value;
-  const int changed = std::max(DrawBarBody(*bar, t), value > 1 ? t + 1 : t);
-  const int bottom = intact ? changed : 382;
-  graph::SetColor(colour >= 8 ? 15 : colour + 8);
-  graph::Line(x1, t, x1, bottom);
-  if (value > 1) graph::Line(x1, t + 1, x2, t + 1);
-  graph::SetColor(8);
-  if (bottom == 382) graph::Line(x1, 382, x2, 382);
-  graph::Line(x2, t, x2, bottom);
   bar->Top = t;
   NoteBarDrawn(*bar, before, view);
-  graph::SetFillStyle(fill.Pattern, fill.Color);
-  graph::SetColor(oldColour);
   mouse::ShowMouse();
 }
 

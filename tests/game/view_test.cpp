@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -49,6 +50,48 @@ TEST_F(ScreenView, TheMoveValueBarStandsAtItsHeight) {
   EXPECT_EQ(PixelAt(571, 179), EntryColour(1));  // the frame, drawn afresh
 }
 
+// A thinking bar drawn the plain way: an update fills the rows between its
+// old top and its new one (two more: the grown bar's old highlight row, the
+// shrunk bar's frame edges), then draws its light left edge and highlight
+// row and its dark bottom and right edge from the new top down.
+struct TPlainBar {
+  int colour, x1;
+  int top = 383;  // not drawn since it was marked
+
+  void Fill(int y1, int y2, int fill) const {
+    graph::SetFillStyle(graph::SolidFill, fill);
+    graph::Bar(x1, y1, x1 + 5, y2);
+  }
+  void Update(int value) {
+    value = std::clamp(value, 0, 200);
+    const int x2 = x1 + 5, t = 382 - value;
+    graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
+    if (top == 383) {
+      Fill(179, 382, 0);
+      graph::SetColor(colour);
+      graph::Rectangle(x1, 179, x2, 382);
+      top = 382;
+    }
+    if (top > t) {
+      top = std::min(top + 2, 382);
+      Fill(top, t, colour);
+    } else {
+      top -= 2;
+      Fill(top, t, 0);
+      graph::SetColor(colour);
+      graph::Line(x1, top, x1, t);
+      graph::Line(x2, top, x2, t);
+    }
+    graph::SetColor(colour >= 8 ? 15 : colour + 8);
+    graph::Line(x1, t, x1, 382);
+    if (value > 1) graph::Line(x1, t + 1, x2, t + 1);
+    graph::SetColor(8);
+    graph::Line(x1, 382, x2, 382);
+    graph::Line(x2, t, x2, 382);
+    top = t;
+  }
+};
+
 // The three bars' columns and rows, with a margin, as the screen shows them.
 std::vector<std::uint8_t> BarsArea() {
   std::vector<std::uint8_t> area;
@@ -59,18 +102,18 @@ std::vector<std::uint8_t> BarsArea() {
   return area;
 }
 
-// A bar drawn only where it changed since its last update must look as one
-// drawn as if anything could have been drawn meanwhile. The same seeded
-// sequence of updates (steps up and down, jumps, marks for a fresh frame,
-// other drawing over the bars, a viewport that clips them) runs twice; in
-// the second run every update follows a drawing that changes no pixel, so
-// each one draws in full, as the bars always did before they drew less.
-TEST_F(ScreenView, ABarDrawsOnlyWhatChangedAsInFull) {
+// The bars the search draws, which draw only what their updates change,
+// look as the plain bars after every update. The same seeded sequence of
+// updates (steps up and down, jumps, marks for a fresh frame, other drawing
+// over the bars, a viewport that clips them) runs with each.
+TEST_F(ScreenView, TheBarsLookAsDrawnThePlainWay) {
   const int colours[] = {2, 2, 2, 14, 1};
   std::vector<std::vector<std::uint8_t>> shown;
-  for (bool full : {false, true}) {
-    SCOPED_TRACE(full ? "every update in full" : "as the search draws");
+  for (bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "drawn the plain way" : "as the search draws");
     Start();
+    TPlainBar plainBars[16] = {};
+    for (int c : {14, 2, 1}) plainBars[c] = TPlainBar{c, c == 14 ? 551 : c == 2 ? 561 : 571};
     std::mt19937 random(19);
     int value[16] = {};
     for (int step = 0; step < 3000; ++step) {
@@ -78,21 +121,27 @@ TEST_F(ScreenView, ABarDrawsOnlyWhatChangedAsInFull) {
       const unsigned kind = random() % 100;
       if (kind < 2) {
         View().MarkBarForRedraw(colour);
-      } else if (kind < 4) {
-        const int x = 548 + static_cast<int>(random() % 30),
-                  y = 175 + static_cast<int>(random() % 210);
+        plainBars[colour].top = 383;
+      } else if (kind < 6) {  // across a bar's edge or body, often its lowest rows
+        const int x = 548 + static_cast<int>(random() % 30);
+        const int y = static_cast<int>(random() % 2 ? 372 + random() % 12 : 175 + random() % 210);
         graph::SetFillStyle(graph::SolidFill, 4);
-        graph::Bar(x, y, x + 2, y + 12);  // across a bar's edge or body
-      } else if (kind < 6) {              // the lower rows of the screen clipped away, or not
+        graph::Bar(x, y, x + 2, y + 12);
+      } else if (kind < 8) {  // the lower rows of the screen clipped away, or not
         graph::SetViewPort(0, 0, 639, random() % 2 ? 479 : 300, graph::ClipOn);
-      } else if (kind < 12) {
+      } else if (kind < 14) {
         value[colour] = static_cast<int>(random() % 230) - 10;
+      } else if (kind < 20) {  // the lowest rows
+        value[colour] = static_cast<int>(random() % 4);
       } else {
         value[colour] += static_cast<int>(random() % 9) - 4;
       }
-      if (full) graph::PutPixel(0, 0, graph::GetPixel(0, 0));
-      View().DrawBar(colour, value[colour]);
-      if (!full) {
+      if (plain) {
+        plainBars[colour].Update(value[colour]);
+      } else {
+        View().DrawBar(colour, value[colour]);
+      }
+      if (!plain) {
         shown.push_back(BarsArea());
       } else if (BarsArea() != shown[static_cast<std::size_t>(step)]) {
         FAIL() << "update " << step << ": bar " << colour << " at " << value[colour];
@@ -102,6 +151,22 @@ TEST_F(ScreenView, ABarDrawsOnlyWhatChangedAsInFull) {
   }
   // Not the picture of a bar that stands still.
   EXPECT_NE(shown[1000], shown[2000]);
+}
+
+// A bar drawn over at its foot gets its dark bottom row back at the next
+// update, also when the update itself reaches down to the row above it.
+TEST_F(ScreenView, ABarDrawnOverGetsItsBottomRowBack) {
+  Start();
+  const struct { int before, after; } cases[] = {{3, 10}, {5, 2}, {5, 1}, {40, 0}, {100, 150}};
+  for (const auto& c : cases) {
+    View().DrawBar(2, c.before);
+    graph::SetFillStyle(graph::SolidFill, 4);
+    graph::Bar(561, 378, 566, 382);
+    View().DrawBar(2, c.after);
+    for (int x = 561; x <= 566; ++x) {
+      EXPECT_EQ(PixelAt(x, 382), EntryColour(8)) << c.before << " to " << c.after << ", x " << x;
+    }
+  }
 }
 
 // Slot 5's tile face, and the search's tiles: white for a trial, as laid
