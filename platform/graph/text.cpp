@@ -144,26 +144,31 @@ long long DotFloor(const TScale& scale, const fonts::TGlyph& g) {
 
 // The pixels of a bitmap glyph. As with strokes, the box's top is v = 0 and
 // the capitals stand on v = baseline, the last row of the text's height.
-// Each row of its bits is a row of the screen, or a column for vertical
-// text; a row outside the clip is left out whole.
+// Each row of its bits is a row of the screen, or a column read upwards for
+// vertical text; only its columns inside the clip are visited.
 void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long pen,
                      long long baseline, const TPlacement& place, std::uint8_t color,
                      const TClip& clip) {
   const fonts::TBitmapGlyph& g = face.glyphs[c];
   const std::size_t stride = (g.width + 7) / 8;
-  std::uint8_t* const pixels = ActivePixels();
   const auto width = static_cast<long long>(State().width);
+  const long long step = place.vertical ? -width : 1;  // from one column to the next
   for (int row = 0; row < g.height; ++row) {
-    const long long v = baseline + 1 - g.top + row;
     long long sx = 0, sy = 0;
-    place.Map(pen + g.left, v, sx, sy);
-    // Along the row the screen position moves by one pixel a column.
-    const long long dx = place.vertical ? 0 : 1, dy = place.vertical ? -1 : 0;
-    if (place.vertical ? sx < clip.x1 || sx > clip.x2 : sy < clip.y1 || sy > clip.y2) continue;
+    place.Map(pen + g.left, baseline + 1 - g.top + row, sx, sy);
+    // The columns that land inside the clip along the row, the row itself
+    // inside it across.
+    const bool inside =
+        place.vertical ? clip.x1 <= sx && sx <= clip.x2 : clip.y1 <= sy && sy <= clip.y2;
+    const long long first = std::max(0LL, place.vertical ? sy - clip.y2 : clip.x1 - sx);
+    const long long last =
+        std::min<long long>(g.width - 1, place.vertical ? sy - clip.y1 : clip.x2 - sx);
+    if (!inside || first > last) continue;
     const std::uint8_t* bits = face.bits + g.first + row * stride;
-    for (int col = 0; col < g.width; ++col, sx += dx, sy += dy) {
-      if ((bits[col / 8] & (0x80 >> (col % 8))) == 0 || !clip.Contains(sx, sy)) continue;
-      pixels[sy * width + sx] = color;
+    std::uint8_t* const pixels = ActivePixels();
+    const long long start = sy * width + sx;  // column 0, which may lie outside
+    for (long long col = first; col <= last; ++col) {
+      if (bits[col / 8] & (0x80 >> (col % 8))) pixels[start + col * step] = color;
     }
   }
 }

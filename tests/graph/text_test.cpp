@@ -224,6 +224,49 @@ TEST_F(GraphTest, VerticalTextIsHorizontalTextTurnedToReadUpwards) {
   EXPECT_EQ(TextWidth(text), w) << "measured along the text in both directions";
 }
 
+// A viewport that cuts through a text keeps exactly the text's pixels inside
+// it: on each of its four sides, for text across and upwards, in a bitmap
+// face (small sizes) and in strokes. Text reaching past the screen's edges
+// loses what lies beyond them.
+TEST_F(GraphTest, ClippedTextKeepsThePixelsInsideTheViewport) {
+  const std::string text = "Weiter Äpfel"_cp437;
+  struct TView {
+    int x1, y1, x2, y2;
+  };
+  for (int direction : {HorizDir, VertDir}) {
+    for (int size : {1, 4, 7}) {
+      SetViewPort(0, 0, 639, 479, ClipOn);
+      const TBox box = InkOf(SmallFont, direction, size, 200, 200, text);
+      const auto whole = Pixels();
+      const int mx = (box.x1 + box.x2) / 2, my = (box.y1 + box.y2) / 2;
+      const TView views[] = {
+          {mx, 0, 639, 479}, {0, 0, mx, 479}, {0, my, 639, 479}, {0, 0, 639, my}};
+      for (const auto& v : views) {
+        std::set<std::pair<int, int>> inside;
+        for (auto [x, y] : whole) {
+          if (x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2) inside.insert({x, y});
+        }
+        ASSERT_FALSE(inside.empty() || inside == whole) << v.x1 << "," << v.y1;
+        SetViewPort(0, 0, 639, 479, ClipOn);
+        ClearDevice();
+        SetViewPort(v.x1, v.y1, v.x2, v.y2, ClipOn);
+        OutTextXY(200 - v.x1, 200 - v.y1, text);
+        EXPECT_EQ(Pixels(), inside) << direction << " " << size << ": " << v.x1 << "," << v.y1;
+      }
+    }
+  }
+  SetViewPort(0, 0, 639, 479, ClipOn);
+  for (int direction : {HorizDir, VertDir}) {  // past the right and the bottom edge
+    InkOf(SmallFont, direction, 4, 200, 200, text);
+    std::set<std::pair<int, int>> onScreen;
+    for (auto [x, y] : Pixels()) {
+      if (x + 430 < 640 && y + 270 < 480) onScreen.insert({x + 430, y + 270});
+    }
+    InkOf(SmallFont, direction, 4, 630, 470, text);
+    EXPECT_EQ(Pixels(), onScreen) << direction;
+  }
+}
+
 // The German letters that fontgen makes for the stroked fonts; the bitmap
 // faces bring their own (and every letter is told apart below).
 TEST_F(GraphTest, UmlautsAreTheBaseLetterWithDotsAboveAndSharpSIsItsOwn) {
