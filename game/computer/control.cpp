@@ -74,6 +74,12 @@ void NoteBarDrawn(TBar& bar, std::uint64_t before, const graph::TViewPortSetting
 }
 
 constexpr int kBarWidth = 6, kBarBottom = 382;
+constexpr int kMaxBarRows = kBarBottom - 177;  // from two above the highest top down
+
+// The bar's left edge and its highlight row.
+std::uint8_t LightOf(int colour) {
+  return static_cast<std::uint8_t>(colour >= 8 ? 15 : colour + 8);
+}
 
 // Row `r` of a bar update from `top` to `t`, from what the update draws
 // there: a bar growing fills the rows between in its colour; one shrinking
@@ -81,7 +87,7 @@ constexpr int kBarWidth = 6, kBarBottom = 382;
 // left edge from `t` down, the light row below `t`, the dark bottom row
 // and the dark right edge from `t` down, each over the ones before.
 void BarRow(int colour, int top, int t, int r, std::uint8_t* row) {
-  const auto light = static_cast<std::uint8_t>(colour >= 8 ? 15 : colour + 8);
+  const std::uint8_t light = LightOf(colour);
   if (r == kBarBottom) {
     std::fill_n(row, kBarWidth, 8);
   } else if (r == t + 1) {
@@ -102,7 +108,7 @@ int PutBarRows(const TBar& bar, int t) {
   const int first = grows ? t : bar.Top - 2;
   const int last = grows ? std::min(bar.Top + 2, kBarBottom) : std::min(t + 1, kBarBottom - 1);
   const int rows = std::max(last, t) - first + 1;
-  std::array<std::uint8_t, 4 + kBarWidth*(kBarBottom - 177)> image;  // of at most 205 rows
+  std::array<std::uint8_t, 4 + kBarWidth * kMaxBarRows> image;
   image[0] = kBarWidth - 1;
   image[1] = 0;
   image[2] = static_cast<std::uint8_t>(rows - 1);
@@ -131,7 +137,7 @@ void DrawBarAfresh(TBar& bar, int t) {
   }
   const int last = PutBarRows(bar, t);
   if (last < kBarBottom) {
-    graph::SetColor(bar.Colour >= 8 ? 15 : bar.Colour + 8);
+    graph::SetColor(LightOf(bar.Colour));
     graph::Line(x1, last + 1, x1, kBarBottom);
     graph::SetColor(8);
     graph::Line(x1, kBarBottom, x2, kBarBottom);
