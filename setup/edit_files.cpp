@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "setup/paths.h"
@@ -25,51 +26,70 @@ std::string SearchList(std::initializer_list<std::string_view> dirs) {
   return list;
 }
 
-// Copies `in` into `out` with the key set; false on any error.
-bool CopySettingKey(dos::TFile& in, dos::TFile& out, std::string_view section, std::string_view key,
-                    std::string_view value) {
-  const std::string key_line = std::string(key) + " = " + std::string(value);
-  std::string line;
-  // Lines are read whole: a long line must not be cut in the copy.
-  auto read = [&] { return in.ReadLine(line, std::string::npos) == dos::kOk; };
-  auto write = [&](std::string_view text) { return out.WriteLine(text) == dos::kOk; };
-  bool key_written = false;
-  while (!in.Eof()) {
-    if (!read() || !write(line)) return false;
-    if (key_written || !IsSectionLine(line, section)) continue;
-    while (!key_written) {
-      // After a header on the last line an empty line comes before the key.
-      if (in.Eof()) {
-        line.clear();
-      } else if (!read()) {
-        return false;
-      }
-      if (IsKeyLine(line, key)) {
-        if (!write(key_line)) return false;
-        key_written = true;
-      } else if (IsOtherSection(line, section)) {
-        if (!write(key_line) || !write(line)) return false;
-        key_written = true;
-      } else if (in.Eof()) {
-        if (!write(line) || !write(key_line)) return false;
-        key_written = true;
-      } else if (!write(line)) {
-        return false;
-      }
-    }
+// One line of a text as the file holds it: its characters and its own line
+// end (CR LF, CR, LF, or none on a last line without one).
+struct TTextLine {
+  std::string_view Text, End;
+};
+
+std::vector<TTextLine> LinesOf(std::string_view text) {
+  std::vector<TTextLine> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : end < text.size());
+    lines.push_back({text.substr(0, end), text.substr(end, next - end)});
+    text.remove_prefix(next);
   }
-  return true;
+  return lines;
 }
 
-// The bytes from the end of the text on (an end-of-file mark and what
-// follows it), as they are; false on any error.
-bool CopyRest(dos::TFile& in, dos::TFile& out) {
+// `text` (before any end-of-file mark) with the key set. Each line that is
+// kept keeps its own line end and the replaced key line keeps that of the
+// old one, so that every other byte stays as it was; a new line ends with
+// CR LF and first ends a last line that had no end.
+std::string WithKeySet(std::string_view text, std::string_view section, std::string_view key,
+                       std::string_view key_line) {
+  const std::vector<TTextLine> lines = LinesOf(text);
+  std::string out;
+  auto keep = [&out](const TTextLine& line) { (out += line.Text) += line.End; };
+  auto add = [&out](std::string_view line) {
+    if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
+    (out += line) += "\r\n";
+  };
+  std::size_t at = 0;
+  while (at < lines.size() && !IsSectionLine(lines[at].Text, section)) keep(lines[at++]);
+  if (at == lines.size()) return out;
+  keep(lines[at++]);
+  // After a header on the last line an empty line comes before the key.
+  if (at == lines.size()) add("");
+  for (bool key_written = false; !key_written; ++at) {
+    if (at == lines.size()) {
+      add(key_line);
+      break;
+    }
+    key_written = true;
+    if (IsKeyLine(lines[at].Text, key)) {
+      (out += key_line) += lines[at].End;
+    } else if (IsOtherSection(lines[at].Text, section)) {
+      add(key_line);
+      keep(lines[at]);
+    } else {
+      keep(lines[at]);
+      key_written = false;
+    }
+  }
+  for (; at < lines.size(); ++at) keep(lines[at]);
+  return out;
+}
+
+// The whole of an open file; false on a read error.
+bool ReadWhole(dos::TFile& in, std::string& bytes) {
   char buffer[32768];
   for (;;) {
-    std::size_t got = 0, done = 0;
+    std::size_t got = 0;
     if (in.Read(buffer, sizeof buffer, got) != dos::kOk) return false;
     if (got == 0) return true;
-    if (out.Write(buffer, got, done) != dos::kOk) return false;
+    bytes.append(buffer, got);
   }
 }
 
@@ -81,7 +101,7 @@ bool WriteNewFile(const std::string& path, std::string_view text) {
 }
 
 // The lines of a text file as they are now; none when it is missing.
-std::set<std::string> LinesOf(const std::string& path) {
+std::set<std::string> HeldLines(const std::string& path) {
   std::set<std::string> lines;
   dos::TFile file;
   if (file.Open(path, dos::OpenMode::kRead) != dos::kOk) return lines;
@@ -134,7 +154,7 @@ std::optional<std::string> TEditRun::EditText(const std::string& file, const std
   if (path.empty()) path = JoinPath(target_dir_, file);
   const std::string id = UpperCase(dos::FExpand(path));
   auto held = held_.find(id);
-  if (held == held_.end()) held = held_.emplace(id, LinesOf(path)).first;
+  if (held == held_.end()) held = held_.emplace(id, HeldLines(path)).first;
   if (UpperCase(value) == "{REWRITE}") {
     if (!WriteNewFile(path, "")) return LastName(path);
     held->second.clear();
@@ -155,11 +175,16 @@ bool SetIniValue(std::string_view section, std::string_view key, std::string_vie
     return WriteNewFile(path, "[" + std::string(section) + "]\r\n" + key_line + "\r\n");
   }
   if (opened != dos::kOk) return false;
-  dos::TReplacement out;
-  if (out.Begin(path) != dos::kOk) return false;
-  bool complete = CopySettingKey(in, out.File(), section, key, value) && CopyRest(in, out.File());
+  std::string bytes;
+  const bool read = ReadWhole(in, bytes);
   in.Close();
-  return complete && out.Commit() == dos::kOk;
+  if (!read) return false;
+  // The bytes from an end-of-file mark on stay behind the text as they are.
+  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  const std::string changed =
+      WithKeySet(std::string_view(bytes).substr(0, end), section, key, key_line) +
+      bytes.substr(end);
+  return changed == bytes || WriteNewFile(path, changed);
 }
 
 bool IsSectionLine(std::string_view line, std::string_view section) {

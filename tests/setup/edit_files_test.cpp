@@ -73,6 +73,14 @@ TEST_F(SetupEditTest, SetIniValueChangesOnlyWhatItMust) {
       {"the bytes after a mark in the middle stay as they were",
        "[A]\r\nK=1\r\n\x1A[After]\r\nX=1\r\n\x1A\r\n", "A", "N", "2",
        "[A]\r\nK=1\r\nN = 2\r\n\x1A[After]\r\nX=1\r\n\x1A\r\n"},
+      {"every line keeps its own end; a replaced one keeps the old one's",
+       "[A]\nK=1\rX=2\n[B]\r\nY=3", "A", "K", "9", "[A]\nK = 9\rX=2\n[B]\r\nY=3"},
+      {"a new key after a last line without an end first ends that line", "[A]\nX=1", "A", "K", "9",
+       "[A]\nX=1\r\nK = 9\r\n"},
+      {"a header without an end on the last line", "X\n[A]", "A", "K", "9",
+       "X\n[A]\r\n\r\nK = 9\r\n"},
+      {"a file without the section keeps even a last line without an end", std::string("\0@\0", 3),
+       "A", "K", "9", std::string("\0@\0", 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

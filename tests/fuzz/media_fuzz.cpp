@@ -1,0 +1,68 @@
+// Any bytes as a compressed file of the installation media, expanded as the
+// installer expands one: read in pieces of varying size, explode gives a
+// result code, stays inside its exactly sized work area, and yields no
+// more than the input can describe. Decoding what the compressor makes is
+// the identity: the expanded bytes compressed again with the stream's own
+// literal mode and dictionary size, and the input itself compressed with
+// the mode and size its first byte names, both expand to exactly what went
+// in.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/dcl/dcl.h"
+#include "tests/fuzz/sandbox.h"
+#include "tools/dcl-samples/samples.h"
+
+namespace {
+
+using dclsamples::Bytes;
+using fuzzsupport::Require;
+
+Bytes ExplodeInPieces(const std::uint8_t* data, std::size_t size, int& result) {
+  const std::size_t piece = 1 + size % 61;
+  std::size_t next = 0;
+  Bytes out;
+  std::vector<unsigned char> work(dcl::kExplodeWorkSize);
+  result = dcl::explode(
+      [&](unsigned char* buf, std::size_t room) {
+        const std::size_t n = std::min({room, piece, size - next});
+        if (n > 0) std::memcpy(buf, data + next, n);
+        next += n;
+        return n;
+      },
+      [&](const unsigned char* bytes, std::size_t n) {
+        out.insert(out.end(), bytes, bytes + n);
+        return true;
+      },
+      work.data(), work.size());
+  return out;
+}
+
+void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dictionary_size) {
+  int result = -1;
+  const Bytes stream = dclsamples::Implode(input, mode, dictionary_size, &result);
+  Require(result == dcl::kOk, "the compressor failed");
+  Require(dclsamples::Explode(stream, &result) == input && result == dcl::kOk,
+          "decoding the compressed bytes does not give them back");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  int result = -1;
+  const Bytes out = ExplodeInPieces(data, size, result);
+  // Every copy takes at least 9 bits and yields at most 518 bytes.
+  Require(result >= dcl::kOk && result <= dcl::kWriteFailed, "explode gave no result code");
+  Require(out.size() <= size * 8 / 9 * 518 + 518, "explode yielded more than the input holds");
+  if (result == dcl::kOk) {
+    const auto mode = data[0] == 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
+    RequireRoundTrip(out, mode, std::size_t{1} << (data[1] + 6));
+  }
+  if (size > 0) {
+    const auto mode = data[0] & 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
+    RequireRoundTrip(Bytes(data + 1, data + size), mode, std::size_t{1024} << ((data[0] >> 1) % 3));
+  }
+  return 0;
+}
