@@ -1,6 +1,7 @@
 // The game's globals, the byte image of TGameState and its soundness check.
 #include "game/core/state.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/core/palette.h"
@@ -148,6 +149,23 @@ bool TilesAreSound(const TGameState& s) {
   return true;
 }
 
+// What every game between two moves is and the turns rely on: the rack is
+// full while the bag holds tiles (every move and exchange refills it, and a
+// move's trials, taken back, fill every empty slot again), and a board with
+// letters has one on the centre (the first move covers it; while it is
+// empty, a computer move of one tile gives its letter back).
+bool IsBetweenMoves(const TGameState& s) {
+  const bool bagEmpty =
+      std::none_of(s.InBag.begin() + 1, s.InBag.end(), [](std::uint8_t in) { return in != 0; });
+  const bool rackFull = std::all_of(s.RackFilled.begin() + 1, s.RackFilled.end(),
+                                    [](std::uint8_t filled) { return filled != 0; });
+  bool boardEmpty = true;
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) boardEmpty = boardEmpty && s.Committed[x][y] == 0;
+  }
+  return (bagEmpty || rackFull) && (boardEmpty || s.Committed[8][8] != 0);
+}
+
 }  // namespace
 
 TGameImage SerializeGameState(const TGameState& state) {
@@ -166,7 +184,7 @@ bool ImageIsSound(const TGameState& state) {
   for (int i = 1; i <= kMaxLaid; ++i) {
     if (state.LaidX[i] > kBoardSize || state.LaidY[i] > kBoardSize) return false;
   }
-  return PlayersAreSound(state) && TilesAreSound(state);
+  return PlayersAreSound(state) && TilesAreSound(state) && IsBetweenMoves(state);
 }
 
 bool IsNameCharacter(unsigned char c) {

@@ -132,7 +132,9 @@ void DeserializeGameState(const std::uint8_t* image, TGameState& state);
 // Whether an image can be played without breaking the game's invariants:
 // 1 to 4 players with CurrentPlayer among them, names within their room,
 // tiles 1 to 100 in filled slots, board letters and frame, laid squares on
-// the board, and every tile accounted for once.
+// the board, every tile accounted for once, and as between any two moves a
+// full rack while the bag holds tiles and a letter on the centre of a board
+// with letters.
 bool ImageIsSound(const TGameState& state);
 
 // True when player `player` is a computer player: the name is exactly

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/core/rack.h"
+#include "game/core/tileset.h"
 
 namespace lexikulo {
 namespace {
@@ -84,6 +85,16 @@ TGameState DealtGame() {
   return Game;
 }
 
+// Slot 1's tile committed on (x, y), the slot refilled from the bag.
+void PlayFromSlot1(TGameState& s, int x, int y) {
+  s.Board[x][y] = TileLetter(s.Rack[1]);
+  s.Committed[x][y] = 1;
+  int n = 1;
+  while (s.InBag[n] == 0) ++n;
+  s.InBag[n] = 0;
+  s.Rack[1] = static_cast<std::uint8_t>(n);
+}
+
 TEST(GameStateImage, SoundnessOfImages) {
   struct TCase {
     const char* name;
@@ -111,6 +122,29 @@ TEST(GameStateImage, SoundnessOfImages) {
       {"a letter on the frame", [](TGameState& s) { s.Board[0][5] = 'A'; }, false},
       {"an uncommitted letter", [](TGameState& s) { s.Board[8][8] = 'E'; }, false},
       {"a laid square off the board", [](TGameState& s) { s.LaidX[1] = 16; }, false},
+      {"an empty slot while the bag holds tiles",
+       [](TGameState& s) {
+         s.InBag[s.Rack[4]] = 1;
+         s.RackFilled[4] = 0;
+       },
+       false},
+      {"a first move on the centre", [](TGameState& s) { PlayFromSlot1(s, 8, 8); }, true},
+      {"letters beside an empty centre", [](TGameState& s) { PlayFromSlot1(s, 8, 7); }, false},
+      {"an empty slot once the bag is empty",
+       [](TGameState& s) {
+         s.RackFilled[4] = 0;
+         // The bag and the slot's tile onto the board, from the centre on.
+         for (int n = 1, square = 7 * kBoardSize + 7; n <= kTileCount; ++n) {
+           const bool inRack = s.Rack[4] == n;
+           if (!s.InBag[n] && !inRack) continue;
+           s.InBag[n] = 0;
+           const int x = 1 + square % kBoardSize, y = 1 + square / kBoardSize;
+           square = (square + 1) % (kBoardSize * kBoardSize);
+           s.Board[x][y] = TileLetter(n);
+           s.Committed[x][y] = 1;
+         }
+       },
+       true},
   };
   for (const auto& c : cases) {
     TGameState state = DealtGame();

@@ -54,8 +54,10 @@ TGameState FinishedGame() {
   state.CurrentPlayer = 1;
   state.PlayerNames[1].Assign("ANNA");
   for (auto& column : state.Board) column.fill(kEmptySquare);
+  // Every tile on the board, the first on the centre.
   for (int n = 1; n <= kTileCount; ++n) {
-    const int x = (n - 1) % kBoardSize + 1, y = (n - 1) / kBoardSize + 1;
+    const int square = (n - 1 + 7 * kBoardSize + 7) % (kBoardSize * kBoardSize);
+    const int x = square % kBoardSize + 1, y = square / kBoardSize + 1;
     state.Board[x][y] = TileLetter(n);
     state.Committed[x][y] = static_cast<std::uint8_t>(n);
   }
@@ -168,6 +170,7 @@ TEST_F(SavedGames, RoundTripIntoAFreshRunThatPlaysOn) {
   Game.Board[8][8] = TileLetter(Game.Rack[3]);  // a first move, committed
   Game.Committed[8][8] = Game.Rack[3];
   Game.RackFilled[3] = 0;
+  DrawTile(3);  // and the rack refilled, as after every move
   ASSERT_TRUE(ImageIsSound(Game));
   ASSERT_TRUE(SavedGamesDialog());
   const std::vector<std::uint8_t> saved = ImageBytes(Game);
@@ -190,14 +193,16 @@ TEST_F(SavedGames, RoundTripIntoAFreshRunThatPlaysOn) {
   graph::TViewPortSettings view;
   graph::GetViewSettings(view);
   EXPECT_EQ(view.X2, 490);
-  // The loaded rack on the right: slot 1 holds a tile, slot 3 is empty.
+  // The loaded rack on the right.
   EXPECT_GT(testing::ScreenNow().Count(497, 174, 550, 202, EntryColour(14)), 100);
-  EXPECT_EQ(testing::ScreenNow().Count(497, 234, 550, 262, EntryColour(14)), 0);
+  EXPECT_GT(testing::ScreenNow().Count(497, 234, 550, 262, EntryColour(14)), 100);
 
-  // Playing on: the empty slot is refilled from the loaded bag.
+  // Playing on: an exchange draws from the loaded bag.
   const int inBag = TilesInBag();
-  RefillRackSlot(3);
-  EXPECT_EQ(TilesInBag(), inBag - 1);
+  const int old = Game.Rack[3];
+  ExchangeRackTile(3);
+  EXPECT_EQ(TilesInBag(), inBag);
+  EXPECT_EQ(Game.InBag[old], 1);
   EXPECT_TRUE(ImageIsSound(Game));
 }
 
