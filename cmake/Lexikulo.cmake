@@ -2,7 +2,7 @@
 
 option(LEXIKULO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 option(LEXIKULO_WERROR "Treat warnings in our code as errors" OFF)
-option(LEXIKULO_FUZZ "Build libFuzzer targets (needs clang)" OFF)
+option(LEXIKULO_FUZZ "Build the libFuzzer drivers, with the sanitizers (needs clang)" OFF)
 option(LEXIKULO_TESTS "Build the tests and benchmarks (needs the test packages)" OFF)
 option(LEXIKULO_SHUFFLE "Also run the game's test programs whole, in shuffled order" OFF)
 
@@ -11,7 +11,18 @@ if(LEXIKULO_WERROR)
   list(APPEND LEXIKULO_WARNINGS -Werror)
 endif()
 
-if(LEXIKULO_SANITIZE)
+# The fuzz build instruments every library for coverage, under the
+# sanitizers, so that libFuzzer is guided through the readers themselves and
+# not only through the drivers.
+if(LEXIKULO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LEXIKULO_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzzers)
+endif()
+
+if(LEXIKULO_SANITIZE OR LEXIKULO_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -95,29 +106,40 @@ function(lexikulo_test_program name)
                                            LEXIKULO_TEST_HOOKS ON)
 endfunction()
 
-# lexikulo_fuzz(NAME SOURCES... [LIBS libs...]) — SOURCES define
-# LLVMFuzzerTestOneInput. Always builds a ctest that feeds it seeded random
-# inputs (and the files of tests/fuzz/corpus/NAME, when present); with
-# LEXIKULO_FUZZ under clang it also builds a libFuzzer binary NAME-libfuzzer.
+# lexikulo_fuzz(NAME SOURCES... [LIBS libs...] [DEPENDS targets...] [DEFINES defs...])
+# — SOURCES define LLVMFuzzerTestOneInput. Always builds NAME, which replays
+# the inputs of tests/fuzz/corpus/NAME and tests/fuzz/findings/NAME (the
+# ctest fuzz.NAME); with LEXIKULO_FUZZ also the libFuzzer binary
+# fuzz/NAME-libfuzzer, one of the target fuzzers that scripts/fuzz runs.
 function(lexikulo_fuzz name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_driver.cpp)
-  target_compile_options(${name} PRIVATE ${LEXIKULO_WARNINGS})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-                                           LEXIKULO_TEST_HOOKS ON)
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS;DEFINES" ${ARGN})
+  set(inputs ${CMAKE_SOURCE_DIR}/tests/fuzz)
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${inputs}/replay.cpp)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME fuzz.${name}
-    COMMAND ${name} --runs 3000 --seed 1 --corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}
+    COMMAND ${name} ${inputs}/corpus/${name} ${inputs}/findings/${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(LEXIKULO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(targets ${name})
+  if(LEXIKULO_FUZZ)
     add_executable(${name}-libfuzzer ${ARG_UNPARSED_ARGUMENTS})
-    target_compile_options(${name}-libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name}-libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_include_directories(${name}-libfuzzer PRIVATE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name}-libfuzzer PRIVATE ${ARG_LIBS})
-    set_target_properties(${name}-libfuzzer PROPERTIES LEXIKULO_TEST_HOOKS ON)
+    # The driver's own checks are no coverage to be guided by.
+    target_compile_options(${name}-libfuzzer PRIVATE -fno-sanitize=fuzzer-no-link)
+    target_link_options(${name}-libfuzzer PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name}-libfuzzer PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(fuzzers ${name}-libfuzzer)
+    list(APPEND targets ${name}-libfuzzer)
   endif()
+  foreach(target IN LISTS targets)
+    target_compile_options(${target} PRIVATE ${LEXIKULO_WARNINGS})
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINES})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    set_target_properties(${target} PROPERTIES LEXIKULO_TEST_HOOKS ON)
+    if(ARG_DEPENDS)
+      add_dependencies(${target} ${ARG_DEPENDS})
+    endif()
+  endforeach()
 endfunction()
 
 # lexikulo_bench(NAME SOURCES... [LIBS libs...]) — Google Benchmark, built

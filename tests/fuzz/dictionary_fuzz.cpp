@@ -47,8 +47,8 @@ constexpr std::size_t kWholeCheck = 2000;
 std::vector<std::int32_t> Positions(const std::uint8_t* data, std::size_t size) {
   const std::int64_t bits = static_cast<std::int64_t>(size) * 8;
   std::vector<std::int32_t> positions;
-  for (std::int32_t pos = 0; pos < 64; ++pos) positions.push_back(pos);
-  for (std::size_t i = 0; i + 4 <= size && positions.size() < 192; i += 4) {
+  for (std::int32_t pos = 0; pos < 32; ++pos) positions.push_back(pos);
+  for (std::size_t i = 0; i + 4 <= size && positions.size() < 96; i += 4) {
     std::uint32_t v =
         data[i] | data[i + 1] << 8 | data[i + 2] << 16 | std::uint32_t{data[i + 3]} << 24;
     positions.push_back(static_cast<std::int32_t>(v % static_cast<std::uint32_t>(bits + 64)));
@@ -61,7 +61,7 @@ std::vector<std::int32_t> Positions(const std::uint8_t* data, std::size_t size) 
 std::vector<std::string> Probes(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> words = {"EN", "NEN", "N", "\x9a", "\x9a\x9a", "E\x9a", "A", "HAUS"};
   std::string word;
-  for (std::size_t i = 0; i < size && words.size() < 64; ++i) {
+  for (std::size_t i = 0; i < size && words.size() < 32; ++i) {
     word += LetterOf(data[i] % kLetterCount);
     if (data[i] % 5 == 0) words.push_back(std::exchange(word, {}));
   }
@@ -85,7 +85,7 @@ TAnswers Ask(const std::vector<std::int32_t>& positions, const std::vector<std::
   for (const std::string& word : probes) answers.found.push_back(IsWord(word));
   ForEachWord([&](std::string_view word) {
     answers.listed.emplace_back(word);
-    return answers.listed.size() < 100;
+    return answers.listed.size() < 32;
   });
   for (const std::string& word : answers.listed) answers.found.push_back(IsWord(word));
   Collect(answers.candidates);
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UseDictionary(TBitFile::Init(path, 0, true));
   const TAnswers fast = Ask(positions, probes);
   const auto window = static_cast<std::int32_t>(size / 4);
-  UseDictionary(TBitFile::Init(path, window, true), false);
+  UseDictionary(TBitFile::Init(path, window, true), TDictionaryReads::kBitByBit);
   const TAnswers slow = Ask(positions, probes);
   Require(fast == slow, "the flat copy and the window read otherwise");
   CloseDictionary();

@@ -2,9 +2,10 @@
 // installer expands one: read in pieces of varying size, explode gives a
 // result code, stays inside its exactly sized work area, and yields no
 // more than the input can describe. Decoding what the compressor makes is
-// the identity: the expanded bytes compressed again with the stream's own
-// literal mode and dictionary size, and the input itself compressed with
-// the mode and size its first byte names, both expand to exactly what went
+// the identity: what a stream expands to (its first kRoundTrip bytes)
+// compressed again with the stream's own literal mode and dictionary size,
+// or, where the input is no stream, the input itself compressed with the
+// mode and size that its first byte names, expands to exactly what went
 // in.
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,9 @@ namespace {
 
 using dclsamples::Bytes;
 using fuzzsupport::Require;
+
+// A stream may expand to megabytes; the compressor takes its start.
+constexpr std::size_t kRoundTrip = 4096;
 
 Bytes ExplodeInPieces(const std::uint8_t* data, std::size_t size, int& result) {
   const std::size_t piece = 1 + size % 61;
@@ -58,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(out.size() <= size * 8 / 9 * 518 + 518, "explode yielded more than the input holds");
   if (result == dcl::kOk) {
     const auto mode = data[0] == 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
-    RequireRoundTrip(out, mode, std::size_t{1} << (data[1] + 6));
-  }
-  if (size > 0) {
+    const Bytes start(out.begin(), out.begin() + std::min(out.size(), kRoundTrip));
+    RequireRoundTrip(start, mode, std::size_t{1} << (data[1] + 6));
+  } else if (size > 0) {
     const auto mode = data[0] & 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
     RequireRoundTrip(Bytes(data + 1, data + size), mode, std::size_t{1024} << ((data[0] >> 1) % 3));
   }

@@ -2,8 +2,8 @@
 // its driver: every file named, and every file of every directory named (in
 // byte order of the names, so that a run is the same each time), once. A
 // directory that does not exist holds nothing (a driver without findings);
-// a file that cannot be read, or a run of no input at all, fails. The same sources build as a real libFuzzer binary under
-// clang (scripts/fuzz).
+// a file that cannot be read, or a run of no input at all, fails. The same sources build as a real
+// libFuzzer binary under clang (scripts/fuzz).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> InputsOf(const fs::path& named) {
   std::error_code ec;
-  if (!fs::is_directory(named, ec)) return fs::exists(named, ec) ? std::vector{named} : std::vector<fs::path>{};
+  if (!fs::is_directory(named, ec))
+    return fs::exists(named, ec) ? std::vector{named} : std::vector<fs::path>{};
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(named)) {
     if (entry.is_regular_file()) files.push_back(entry.path());

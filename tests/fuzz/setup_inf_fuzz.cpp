@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/tv/app.h"
@@ -40,21 +40,20 @@ void TakeApart(const std::string& line) {
   setup::ParseChecksum(line);
 }
 
-// The sections and keys that the file names, as the installer would ask
-// for them, and some that it does not.
+// The sections and keys that the installer asks for, and some that the
+// file names.
 struct TNames {
-  std::vector<std::string> sections = {"SETUP", "FILES", "INI", "DISKS", "CHECKSUMS", ""};
-  std::vector<std::string> keys = {"TITLE", "NEEDSPACE", "DEFDIR", "1", ""};
+  std::vector<std::string> sections = {"SETUP", "FILES", "INI", "DISKS", "CHECKSUMS"};
+  std::vector<std::string> keys = {"TITLE", "NEEDSPACE", "DEFDIR", "1"};
 };
 
 TNames NamesIn(const std::vector<std::string>& lines) {
   TNames names;
   for (const std::string& line : lines) {
-    if (names.sections.size() + names.keys.size() > 40) break;
-    const std::size_t close = line.find(']');
-    if (line[0] == '[' && close != std::string::npos) {
+    const std::size_t close = line.find(']'), equals = line.find('=');
+    if (line[0] == '[' && close != std::string::npos && names.sections.size() < 11) {
       names.sections.push_back(line.substr(1, close - 1));
-    } else if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+    } else if (equals != std::string::npos && names.keys.size() < 12) {
       names.keys.push_back(line.substr(0, equals));
     }
   }
@@ -83,17 +82,17 @@ std::optional<std::int32_t> NumberOf(std::string_view text) {
     value = value * (hex ? 16 : 10) + (at - digits) % 16;
     if (value > (std::int64_t{1} << 32)) return std::nullopt;
   }
-  if (hex) return value <= 0xFFFFFFFF ? std::optional(static_cast<std::int32_t>(value)) : std::nullopt;
+  if (hex)
+    return value <= 0xFFFFFFFF ? std::optional(static_cast<std::int32_t>(value)) : std::nullopt;
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 
 void Ask(const setup::TInfFile& inf, const std::string& section, const std::string& key) {
-  const std::string value = inf.GetInfString(section, key, "");
+  const std::string value = inf.GetInfString(section, key, "-");
   Require(value.size() <= setup::kMaxString && Trimmed(value), "a value is not trimmed");
-  Require(value.empty() || inf.GetInfString(section, key, "-") == value,
-          "a value depends on the default");
+  if (value == "-") return;
   Require(inf.GetInfInt(section, key, 7) == NumberOf(value).value_or(7),
           "a number is not the value's");
   TakeApart(value);

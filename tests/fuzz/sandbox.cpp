@@ -1,0 +1,82 @@
+#include "tests/fuzz/sandbox.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/dos/dos.h"
+
+namespace fuzzsupport {
+namespace fs = std::filesystem;
+
+namespace {
+// A file system in memory where there is one: replacing a file on a disk
+// file system makes it write the data out, which would cost more than the
+// rest of an input's run.
+fs::path ScratchRoot() {
+  const fs::path shm = "/dev/shm";
+  return ::access(shm.c_str(), W_OK | X_OK) == 0 ? shm : fs::temp_directory_path();
+}
+}  // namespace
+
+const fs::path& Sandbox() {
+  // Held on the heap so that it outlives the exit handler that removes it.
+  static const fs::path* dir = [] {
+    std::string pattern = (ScratchRoot() / "lexikulo-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    fs::create_directory(fs::path(pattern) / "d");
+    ::setenv("DOS_DRIVES", ("C=" + pattern + ";D=" + pattern + "/d").c_str(), 1);
+    fs::current_path(pattern);
+    dos::ResetDrives();
+    dos::faults::Reset();
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(*dir, ignored);
+    });
+    return new fs::path(pattern);
+  }();
+  return *dir;
+}
+
+void ClearSandbox() {
+  std::vector<fs::path> held;
+  for (const fs::path& dir : {Sandbox(), Sandbox() / "d"}) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path() != Sandbox() / "d") held.push_back(entry.path());
+    }
+  }
+  for (const fs::path& path : held) {
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path, ignored);
+  }
+}
+
+void WriteHostFile(std::string_view name, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(Sandbox() / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) Require(false, "the sandbox cannot be written");
+}
+
+void WriteHostFile(std::string_view name, std::string_view text) {
+  WriteHostFile(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+TBytes ReadHostFile(std::string_view name) {
+  std::ifstream in(Sandbox() / name, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  TBytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void Require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "property broken: %s\n", what);
+  std::abort();
+}
+
+}  // namespace fuzzsupport

@@ -1,0 +1,32 @@
+// The lines of a DOS text as its readers see them, worked out here from the
+// format alone (and not from the readers): the text ends at the first ^Z,
+// a line at CR LF, CR or LF, and a last line needs no line end. Used by the
+// drivers of the texts that the programs read line by line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzzsupport {
+
+// The text before its first ^Z.
+inline std::string_view TextPart(std::string_view file) {
+  return file.substr(0, file.find('\x1a'));
+}
+
+// Every line of the text, each cut to `room` characters.
+inline std::vector<std::string> TextLines(std::string_view file, std::size_t room) {
+  std::string_view text = TextPart(file);
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    lines.emplace_back(text.substr(0, std::min(end, room)));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+  }
+  return lines;
+}
+
+}  // namespace fuzzsupport
