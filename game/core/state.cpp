@@ -108,6 +108,7 @@ bool PlayersAreSound(const TGameState& s) {
   if (s.CurrentPlayer < 1 || s.CurrentPlayer > s.PlayerCount) return false;
   for (int p = 1; p <= kPlayersMax; ++p) {
     if (s.PlayerNames[p].Len > 10) return false;
+    if (p <= s.PlayerCount && !IsPlayerName(s.PlayerNames[p].View())) return false;
   }
   return true;
 }
@@ -190,6 +191,15 @@ bool ImageIsSound(const TGameState& state) {
 bool IsNameCharacter(unsigned char c) {
   constexpr unsigned char kSharpS = 225;
   return IsLetter(static_cast<char>(c)) || c == ' ' || c == kSharpS;
+}
+
+bool IsPlayerName(std::string_view name) {
+  if (name.empty() || name.size() > 10) return false;
+  if (name == "Namenlos") return true;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return IsNameCharacter(u) || (u >= '0' && u <= '9') || u == '.';
+  });
 }
 
 bool IsComputer(int player) {

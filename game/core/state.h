@@ -39,6 +39,13 @@ using TPlayerName = TRoomString<10>;
 // high-score table's check.
 bool IsNameCharacter(unsigned char c);
 
+// Whether a player can have this name: 1 to 10 name characters, a numbered
+// name like "2.SPIELER", "COMPUTER", or the fresh high-score table's
+// "Namenlos". Saved games and the high-score table hold no other, so that
+// whatever a game enters into the table reads back. Used by the saved
+// game's and the table's checks.
+bool IsPlayerName(std::string_view name);
+
 struct TWordLogEntry {
   TRoomString<255> Word;    // the word as formed on the board
   std::uint8_t Player = 0;  // who scored it, 1 to 4

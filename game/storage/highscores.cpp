@@ -37,15 +37,6 @@ std::uint8_t NameLengthAt(const THighScoreImage& image, int k) {
   return image[static_cast<std::size_t>(k - 1) * kNameRoom];
 }
 
-bool IsTableName(std::string_view name) {
-  if (name.empty()) return false;
-  if (name == kFreshName) return true;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return IsNameCharacter(u) || (u >= '0' && u <= '9') || u == '.';
-  });
-}
-
 std::uint16_t ScoreAt(const THighScoreImage& image, int k) {
   return static_cast<std::uint16_t>(image[kScoresAt + 2 * (k - 1)] |
                                     image[kScoresAt + 2 * (k - 1) + 1] << 8);
@@ -55,7 +46,7 @@ std::uint16_t ScoreAt(const THighScoreImage& image, int k) {
 
 bool HighScoreImageIsSound(const THighScoreImage& image) {
   for (int k = 1; k <= kPlaces; ++k) {
-    if (NameLengthAt(image, k) > kNameRoom - 1 || !IsTableName(NameAt(image, k))) return false;
+    if (NameLengthAt(image, k) > kNameRoom - 1 || !IsPlayerName(NameAt(image, k))) return false;
     if (k > 1 && ScoreAt(image, k) > ScoreAt(image, k - 1)) return false;
   }
   return true;

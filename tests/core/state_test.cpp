@@ -114,6 +114,16 @@ TEST(GameStateImage, SoundnessOfImages) {
       {"no players", [](TGameState& s) { s.PlayerCount = 0; }, false},
       {"five players", [](TGameState& s) { s.PlayerCount = 5; }, false},
       {"a name beyond its room", [](TGameState& s) { s.PlayerNames[2].Len = 11; }, false},
+      // Names the player entry gives or takes; no other reads back from the
+      // high-score table.
+      {"numbered, umlauts and a space",
+       [](TGameState& s) {
+         s.PlayerNames[1].Assign("2.SPIELER");
+         s.PlayerNames[2].Assign("\x8E\x99\x9A\xE1 X");  // Ä Ö Ü ß in code page 437
+       },
+       true},
+      {"a player without a name", [](TGameState& s) { s.PlayerNames[2].Assign(""); }, false},
+      {"a name no one can type", [](TGameState& s) { s.PlayerNames[1].Assign("a\x01"); }, false},
       {"tile 0 on the rack", [](TGameState& s) { s.Rack[3] = 0; }, false},
       {"tile 101 on the rack", [](TGameState& s) { s.Rack[3] = 101; }, false},
       {"a tile both in the bag and on the rack", [](TGameState& s) { s.InBag[s.Rack[1]] = 1; },

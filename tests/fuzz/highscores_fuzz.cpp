@@ -8,7 +8,8 @@
 //
 // Input: byte 0 gives the number of players (bits 0-1, 1 to 4) and whether
 // the game is over (bit 2); then for each player a score (two bytes), a
-// name length (0 to 10) and the name's bytes; the rest is the file.
+// name length (0 to 10) and the name's bytes (a name no player can have
+// becomes the entry's numbered one); the rest is the file.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,7 +57,8 @@ void Enter(THighScoreTable& table, const TPlayerName& name, std::uint16_t score)
       table.BestNames[k] = table.BestNames[k - 1];
       table.BestScores[k] = table.BestScores[k - 1];
     }
-    table.BestNames[place] = name;
+    table.BestNames[place] = TPlayerName{};  // no stale bytes behind the name
+    table.BestNames[place].Assign(name.View());
     table.BestScores[place] = score;
     return;
   }
@@ -85,6 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int p = 1; p <= Game.PlayerCount; ++p) {
     Game.Scores[p] = in.Word();
     Game.PlayerNames[p].Assign(in.Bytes(in.Byte() % 11));
+    // A game holds only names a player can have (a saved game with others
+    // is refused), as the entry leaves them.
+    if (!IsPlayerName(Game.PlayerNames[p].View())) {
+      Game.PlayerNames[p].Assign(std::to_string(p) + ".SPIELER");
+    }
   }
   const std::string file = in.Rest();
   fuzzsupport::WriteHostFile(kHighScoreFile, file);
