@@ -4,8 +4,9 @@
 // to kWholeCheck words, the lookup of the first kWholeCheck listed words
 // beyond that). On any file, accepted or not, node reads, lookups and the
 // pattern search's walk (and on an accepted one the listing) give the same
-// answers through the flat copy and through a window a quarter of the
-// file's size, and none of them crashes, overflows or hangs.
+// answers as the game reads them (the lookup and the walk from the decoded
+// tree, node reads from the flat copy) and bit by bit through a window a
+// quarter of the file's size, and none of them crashes, overflows or hangs.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -138,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto window = static_cast<std::int32_t>(size / 4);
   UseDictionary(TBitFile::Init(path, window, true), TDictionaryReads::kBitByBit);
   const TAnswers slow = Ask(positions, probes, accepted);
-  Require(fast == slow, "the flat copy and the window read otherwise");
+  Require(fast == slow, "the decoded tree and the window read otherwise");
   CloseDictionary();
   return 0;
 }
