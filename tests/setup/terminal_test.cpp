@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/setup/run_setup.h"
@@ -25,17 +27,22 @@ class SetupTerminalTest : public SetupRun {
     return testsupport::RunCommand("tmux -u -f /dev/null -L " + socket_ + " " + args, out);
   }
 
-  // Waits up to ten seconds for the pane to show `text`; the pane's text.
-  std::string WaitForScreen(const std::string& text) {
+  // Waits up to ten seconds for the pane to show all `texts`; the pane's text.
+  std::string WaitForScreen(std::initializer_list<std::string_view> texts) {
     std::string screen;
     for (int i = 0; i < 100; ++i) {
       Tmux("capture-pane -p -t " + session_, Root() / "pane.txt");
       screen = fs::exists(Root() / "pane.txt") ? testsupport::ReadText(Root() / "pane.txt") : "";
-      if (screen.find(text) != std::string::npos) break;
+      if (std::all_of(texts.begin(), texts.end(), [&](std::string_view text) {
+            return screen.find(text) != std::string::npos;
+          })) {
+        break;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return screen;
   }
+  std::string WaitForScreen(std::string_view text) { return WaitForScreen({text}); }
 
   // Starts `shell` (run in Root()) in a new tmux session of the size given.
   // The command reaches the session's shell through the one that starts
@@ -96,8 +103,8 @@ TEST_F(SetupTerminalTest, ShowsTheWelcomeDialogCentredAndEndsWithEscape) {
       "Welcome=Willkommen! Gr\x81\xE1"
       "e aus dem Terminal.\nDEFDIR=D:\\QUIM\n");  // CP437
   StartSession(Setup() + "; echo $? > rc.txt; sleep 20");
-  // The bottom row is drawn last.
-  std::string screen = WaitForScreen("Esc: abbrechen");
+  // The background and the bottom row come before the dialog.
+  std::string screen = WaitForScreen({"Esc: abbrechen", "Terminal.", "OK"});
   // 80 x 25 in the middle of 100 x 30: ten columns in, two rows down.
   std::vector<std::string> rows;
   for (std::size_t at = 0; at < screen.size();) {
