@@ -71,6 +71,10 @@ var LibraryLexikuloWeb = {
       if (typeof ResizeObserver == 'function') new ResizeObserver(resize).observe(area);
       window.addEventListener('resize', resize);
       resize();
+      // The program ends as soon as the page is to go: at beforeunload the
+      // page still lives while what it stores is committed, at pagehide (where
+      // a browser skips beforeunload) it may be torn down before that.
+      window.addEventListener('beforeunload', LexikuloWeb.close);
       window.addEventListener('pagehide', LexikuloWeb.close);
     },
 

@@ -232,7 +232,7 @@ class WebEdition(unittest.TestCase):
         # what is written then still reaches IndexedDB: this listener runs
         # after the web machine's and writes what the page says by then.
         self.driver.execute_script("""
-            window.addEventListener('pagehide', function() {
+            window.addEventListener('beforeunload', function() {
               FS.writeFile('/lexikulo/closed.txt', document.getElementById('status').textContent);
               LexikuloWeb.store('/lexikulo/closed.txt');
             });""")
