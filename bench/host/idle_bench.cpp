@@ -125,16 +125,18 @@ void WaitForAClick(benchmark::State& state, void (*before)()) {
   state.counters["polls_per_second"] = polls / wall;
 }
 
+// Each benchmark of the window repeats three times: each run waits long.
+void InTheWindow(benchmark::internal::Benchmark* b) {
+  b->Apply(lexikulo::bench::MinAndMedian)
+      ->Repetitions(3)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
 void BM_WaitingForAClick(benchmark::State& state) {
   WaitForAClick(state, [] {});
 }
-// Each benchmark of the window repeats three times: each run waits long.
-BENCHMARK(BM_WaitingForAClick)
-    ->Apply(lexikulo::bench::MinAndMedian)
-    ->Repetitions(3)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WaitingForAClick)->Apply(InTheWindow)->Iterations(1);
 
 // As above after a beep, which opened the speaker's device.
 void BM_WaitingAfterABeep(benchmark::State& state) {
@@ -144,12 +146,7 @@ void BM_WaitingAfterABeep(benchmark::State& state) {
     host::Tone(0);
   });
 }
-BENCHMARK(BM_WaitingAfterABeep)
-    ->Apply(lexikulo::bench::MinAndMedian)
-    ->Repetitions(3)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WaitingAfterABeep)->Apply(InTheWindow)->Iterations(1);
 
 // Another client of the X server moves the pointer over the window after
 // the program has rested for two seconds; the time until ReadMouse sees it.
@@ -184,11 +181,6 @@ void BM_AnsweringAMove(benchmark::State& state) {
   state.counters["latency_ms"] = total_ms / moves;
   state.counters["worst_ms"] = worst_ms;
 }
-BENCHMARK(BM_AnsweringAMove)
-    ->Apply(lexikulo::bench::MinAndMedian)
-    ->Repetitions(3)
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_AnsweringAMove)->Apply(InTheWindow)->Iterations(5);
 
 }  // namespace
