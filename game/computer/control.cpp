@@ -73,7 +73,7 @@ void NoteBarDrawn(TBar& bar, std::uint64_t before, const graph::TViewPortSetting
   bar.View = view;
 }
 
-constexpr int kBarWidth = 6, kBarBottom = 382;
+constexpr int kBarWidth = 6, kBarTop = 179, kBarBottom = 382;
 constexpr int kMaxBarRows = kBarBottom - 177;  // from two above the highest top down
 
 // The bar's left edge and its highlight row.
@@ -130,9 +130,9 @@ void DrawBarAfresh(TBar& bar, int t) {
   const int oldColour = graph::GetColor();
   const int x1 = bar.X1, x2 = x1 + kBarWidth - 1;
   if (bar.Top == kUndrawn) {
-    FillArea(x1, 179, x2, kBarBottom, 0);
+    FillArea(x1, kBarTop, x2, kBarBottom, 0);
     graph::SetColor(bar.Colour);
-    graph::Rectangle(x1, 179, x2, kBarBottom);
+    graph::Rectangle(x1, kBarTop, x2, kBarBottom);
     bar.Top = kBarBottom;
   }
   const int last = PutBarRows(bar, t);
@@ -156,9 +156,12 @@ void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
   if (bar == nullptr) return;
   value = std::clamp(value, 0, 200);
-  mouse::HideMouse();
   graph::TViewPortSettings view;
   graph::GetViewSettings(view);
+  // Hundreds of updates a move: the pointer is hidden only when it is over
+  // the bar, while the show's latch of a click for the search still runs.
+  const bool hidden = mouse::HideMouseOver(view.X1 + bar->X1, view.Y1 + kBarTop,
+                                           view.X1 + bar->X1 + kBarWidth - 1, view.Y1 + kBarBottom);
   const std::uint64_t before = graph::Generation();
   const int t = kBarBottom - value;
   graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
@@ -169,7 +172,7 @@ void DrawBar(int colour, int value) {
   }
   bar->Top = t;
   NoteBarDrawn(*bar, before, view);
-  mouse::ShowMouse();
+  mouse::ShowMouseAfter(hidden);
 }
 
 void MarkBarForRedraw(int colour) {

@@ -279,6 +279,12 @@ void SetPointerVisible(bool visible) {
   ++p.version;
 }
 
+bool PointerShownOver(int x1, int y1, int x2, int y2) {
+  const internal::TPointerModel& p = internal::PointerModel();
+  const int left = p.x - p.shape.hot_x, top = p.y - p.shape.hot_y;
+  return p.visible && left <= x2 && left + 15 >= x1 && top <= y2 && top + 15 >= y1;
+}
+
 bool KeystrokeWaiting() {
   return !internal::Keys().Empty();
 }

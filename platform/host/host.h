@@ -119,6 +119,12 @@ struct TPointerShape {
 void SetPointerShape(const TPointerShape& shape);
 void SetPointerVisible(bool visible);
 
+// Whether the pointer is shown with any pixel of its 16 x 16 image inside
+// the rectangle (inclusive, in mode pixels). The pointer moves only when
+// input is taken in (PollInput and the waits). Used by the mouse driver's
+// conditional hide.
+bool PointerShownOver(int x1, int y1, int x2, int y2);
+
 // ---- Keyboard (the BIOS buffer, 15 keystrokes) ----
 
 // A keystroke is the character in the low byte and the scan code in the

@@ -59,6 +59,15 @@ void Hide() {
   host::SetPointerVisible(false);
 }
 
+// Drawing in the region cannot touch a pointer shown elsewhere, so only one
+// shown over it is hidden (as by 02h); AX tells the caller whether to show
+// it again afterwards.
+void ConditionalOff(TRegisters& r) {
+  const bool over = host::PointerShownOver(Signed(r.cx), Signed(r.dx), Signed(r.si), Signed(r.di));
+  if (over) Hide();
+  r.ax = over ? 1 : 0;
+}
+
 void GetPosition(TRegisters& r) {
   host::TPointerState p = host::Pointer();
   r.bx = static_cast<std::uint16_t>(p.buttons);
@@ -105,6 +114,8 @@ void Int33(TRegisters& r) {
       return SetRange(d.y1, d.y2, r.cx, r.dx);
     case kSetGraphicsCursor:
       return SetGraphicsCursor(r);
+    case kConditionalOff:
+      return ConditionalOff(r);
     case kSetReportRate:
       return;  // reports come as often as the host sends them
     default:

@@ -21,11 +21,12 @@ enum : std::uint16_t {
   kSetHorizontalRange = 0x07,  // CX min, DX max
   kSetVerticalRange = 0x08,    // CX min, DX max
   kSetGraphicsCursor = 0x09,   // BX hot x, CX hot y, ES:DX 16 screen-mask and 16 cursor-mask words
+  kConditionalOff = 0x10,      // CX, DX left top, SI, DI right bottom -> AX 1 when it hid it
   kSetReportRate = 0x1C,       // BX rate code (3: 100 reports a second)
 };
 
 struct TRegisters {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
   const std::uint16_t* es_dx = nullptr;  // the far pointer of request 09h
 };
 

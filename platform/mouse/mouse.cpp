@@ -131,14 +131,29 @@ void SetMouseRate() {
 }
 
 void ShowMouse() {
-  if (!g_present) return;
-  Request(kShowCursor);
-  LatchButtons();
+  ShowMouseAfter(true);
 }
 
 void HideMouse() {
   if (!g_present) return;
   Request(kHideCursor);
+}
+
+bool HideMouseOver(int x1, int y1, int x2, int y2) {
+  if (!g_present) return false;
+  TRegisters regs{.ax = kConditionalOff,
+                  .cx = static_cast<std::uint16_t>(x1),
+                  .dx = static_cast<std::uint16_t>(y1),
+                  .si = static_cast<std::uint16_t>(x2),
+                  .di = static_cast<std::uint16_t>(y2)};
+  Int33(regs);
+  return regs.ax == 1;
+}
+
+void ShowMouseAfter(bool hidden) {
+  if (!g_present) return;
+  if (hidden) Request(kShowCursor);
+  LatchButtons();
 }
 
 void SetMouseCursor(int shape) {

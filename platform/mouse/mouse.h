@@ -46,6 +46,14 @@ void SetMouseRate();
 void ShowMouse();
 void HideMouse();
 
+// The conditional hide of drawing confined to a rectangle (screen pixels),
+// for updates too frequent to hide and show the pointer each time:
+// HideMouseOver hides it only when it is shown over the rectangle (true
+// then), and ShowMouseAfter shows it again when it was hidden, latching the
+// buttons as ShowMouse does in either case.
+bool HideMouseOver(int x1, int y1, int x2, int y2);
+void ShowMouseAfter(bool hidden);
+
 // Shape 1 arrow, 2 hourglass, 3 hand (the game's), 4 cross-hair; any other
 // number leaves the shape as it is.
 void SetMouseCursor(int shape);

@@ -18,6 +18,7 @@
 #include "game/core/startup.h"
 #include "game/core/state.h"
 #include "game/core/turns.h"
+#include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
@@ -81,6 +82,44 @@ TEST_F(ComputerTest, StopEndsAComputerPlayersGameOnlyOnTheButton) {
     SearchAsComputer();
     EXPECT_EQ(Work.GameOver, c.over) << c.y;
     EXPECT_EQ(NewSquares(before).empty(), c.over) << c.y << ": the move is abandoned";
+  }
+}
+
+// A tap while the search runs is latched by the thinking bars' updates,
+// which hide the pointer only when it is over a bar: on "Stop" it ends the
+// game; over the green bar it stops nothing.
+TEST_F(ComputerTest, ATapDuringTheSearchIsSeenByItsChecks) {
+  constexpr std::uint64_t kTapAt = 25;  // ms of virtual time, each bar update taking one
+  // When the bars are updated without a tap: the tap must come between.
+  static std::uint64_t firstBar, lastBar;
+  static void (*drawBar)(int, int);
+  firstBar = lastBar = 0;
+  Start("", {"AN"});
+  TView view = View();
+  drawBar = view.DrawBar;
+  view.DrawBar = [](int colour, int value) {
+    if (firstBar == 0) firstBar = host::Milliseconds();
+    drawBar(colour, value);
+    lastBar = host::Milliseconds();
+  };
+  SetView(view);
+  SetPosition({{8, 8, true, "A"}}, "NXYZQJV");
+  SearchAsComputer();
+  ASSERT_LT(firstBar + 10, kTapAt) << firstBar;
+  ASSERT_GT(lastBar, kTapAt + 10);
+  struct Case {
+    int x, y;
+    bool over;
+  } cases[] = {{540, 60, true}, {563, 300, false}};
+  for (const Case& c : cases) {
+    Start("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nwait " +
+              std::to_string(kTapAt) + "\ndown left\nup left\n",
+          {"AN"});
+    SetPosition({{8, 8, true, "A"}}, "NXYZQJV");
+    const TGameState before = Game;
+    SearchAsComputer();
+    EXPECT_EQ(Work.GameOver, c.over) << c.x;
+    EXPECT_EQ(NewSquares(before).empty(), c.over) << c.x << ": the move is abandoned";
   }
 }
 

@@ -223,6 +223,57 @@ TEST_F(MouseTest, ShowAndHideNest) {
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false}));
 }
 
+// The hand at (320, 240) covers 314..329 x 232..247 (hot spot 6, 8).
+TEST_F(MouseTest, HideMouseOverHidesOnlyAPointerShownOverTheRectangle) {
+  struct Case {
+    int x1, y1, x2, y2;
+    bool shown, hides;
+  } cases[] = {
+      {329, 247, 340, 260, true, true},   // its bottom right pixel
+      {300, 200, 314, 232, true, true},   // its top left pixel
+      {330, 232, 340, 247, true, false},  // beside it on the right
+      {300, 200, 313, 300, true, false},  // beside it on the left
+      {300, 248, 400, 260, true, false},  // below it
+      {0, 0, 639, 479, false, false},     // hidden already: no hide to undo
+  };
+  for (const Case& c : cases) {
+    std::vector<bool> visible;
+    WithMouse("", [&] {
+      EnterGraphicsOnStripes();
+      mouse::SetMouseCursor(3);
+      if (c.shown) mouse::ShowMouse();
+      auto seen = [&] { visible.push_back(ScreenIndices(true) != ScreenIndices(false)); };
+      const bool hidden = mouse::HideMouseOver(c.x1, c.y1, c.x2, c.y2);
+      EXPECT_EQ(hidden, c.hides) << c.x1 << "," << c.y1;
+      seen();
+      mouse::ShowMouseAfter(hidden);
+      seen();
+      mouse::ShowMouse();  // the hides and shows stayed balanced
+      seen();
+    });
+    const bool during = c.shown && !c.hides;
+    EXPECT_EQ(visible, (std::vector<bool>{during, c.shown, true})) << c.x1 << "," << c.y1;
+  }
+}
+
+// The latch runs after every update, hidden or not: a tap that comes at the
+// poll of the second update (MouseInit polls at 1 ms, the show at 2) is
+// seen there, once.
+TEST_F(MouseTest, ShowMouseAfterLatchesATapWhetherOrNotThePointerWasHidden) {
+  for (int x1 : {0, 400}) {  // over the pointer at (320, 240), and beside it
+    std::vector<int> latch;
+    WithMouse("wait 4\ndown left\nup left\n", [&] {
+      mouse::ShowMouse();
+      for (int i = 0; i < 3; ++i) {
+        MouseLatch = 0;
+        mouse::ShowMouseAfter(mouse::HideMouseOver(x1, 0, 639, 479));
+        latch.push_back(MouseLatch);
+      }
+    });
+    EXPECT_EQ(latch, (std::vector<int>{0, 1, 0})) << x1;
+  }
+}
+
 TEST_F(MouseTest, APointerOverTheScreensEdgeIsCut) {
   for (const char* script : {"move 0 0\n", "move 639 479\n"}) {
     std::vector<std::uint8_t> plain, drawn;
