@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "game/computer/computerturn.h"
@@ -85,18 +87,26 @@ std::uint8_t LightOf(int colour) {
 // there: a bar growing fills the rows between in its colour; one shrinking
 // clears them and draws its frame's sides on them; then come the light
 // left edge from `t` down, the light row below `t`, the dark bottom row
-// and the dark right edge from `t` down, each over the ones before.
-void BarRow(int colour, int top, int t, int r, std::uint8_t* row) {
-  const std::uint8_t light = LightOf(colour);
-  if (r == kBarBottom) {
-    std::fill_n(row, kBarWidth, 8);
-  } else if (r == t + 1) {
-    std::fill_n(row, kBarWidth - 1, light);
-    row[kBarWidth - 1] = 8;
+// and the dark right edge from `t` down, each over the ones before. An
+// update after a jump puts two hundred rows, so a row's six pixels are
+// made as one word, pixel k in byte k.
+std::uint64_t BarRow(int colour, int top, int t, int r) {
+  constexpr std::uint64_t kEach = 0x0101'0101'0101;  // 1 in each of bytes 0 to 5
+  constexpr std::uint64_t kMiddle = kEach & ~0xFFULL & ~(0xFFULL << 40);  // bytes 1 to 4
+  const std::uint64_t light = LightOf(colour), dark = 8;
+  if (r == kBarBottom) return dark * kEach;
+  if (r == t + 1) return (light * (kEach >> 8)) | (dark << 40);
+  const std::uint64_t fill = top > t ? colour : 0;
+  const std::uint64_t left = r >= t ? light : colour, right = r >= t ? dark : colour;
+  return (fill * kMiddle) | left | (right << 40);
+}
+
+// Stores a row made by BarRow, lowest byte first, and two bytes beyond it.
+void StoreBarRow(std::uint64_t row, std::uint8_t* pixels) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(pixels, &row, sizeof row);
   } else {
-    std::fill_n(row, kBarWidth, static_cast<std::uint8_t>(top > t ? colour : 0));
-    row[0] = r >= t ? light : static_cast<std::uint8_t>(colour);
-    row[kBarWidth - 1] = r >= t ? 8 : static_cast<std::uint8_t>(colour);
+    for (int k = 0; k < 8; ++k) pixels[k] = static_cast<std::uint8_t>(row >> (8 * k));
   }
 }
 
@@ -108,14 +118,15 @@ int PutBarRows(const TBar& bar, int t) {
   const int first = grows ? t : bar.Top - 2;
   const int last = grows ? std::min(bar.Top + 2, kBarBottom) : std::min(t + 1, kBarBottom - 1);
   const int rows = std::max(last, t) - first + 1;
-  std::array<std::uint8_t, 4 + kBarWidth * kMaxBarRows> image;
+  // Room for the last row's whole word beyond its six pixels.
+  std::array<std::uint8_t, 4 + kBarWidth * kMaxBarRows + 2> image;
   image[0] = kBarWidth - 1;
   image[1] = 0;
   image[2] = static_cast<std::uint8_t>(rows - 1);
   image[3] = 0;
   std::uint8_t* pixel = image.data() + 4;
   for (int r = first; r < first + rows; ++r, pixel += kBarWidth) {
-    BarRow(bar.Colour, bar.Top, t, r, pixel);
+    StoreBarRow(BarRow(bar.Colour, bar.Top, t, r), pixel);
   }
   graph::PutImage(bar.X1, first, image, graph::CopyPut);
   return first + rows - 1;

@@ -3,6 +3,7 @@
 // byte per pixel, row by row. The buffers are spans, so that a short or
 // damaged buffer is refused instead of read past its end.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/graph/graph_internal.h"
 #include "platform/graph/raster.h"
@@ -47,6 +48,26 @@ std::uint8_t Combine(std::uint8_t old_pixel, std::uint8_t pixel, int op) {
     default:
       return pixel;
   }
+}
+
+// Copies `n` pixels of a word (8, 4 or 2 bytes), keeping the four bits of
+// each colour.
+template <typename TWord>
+void CopyWord(std::uint8_t*& dst, const std::uint8_t*& src, long long& n) {
+  TWord v;
+  std::memcpy(&v, src, sizeof v);
+  v &= static_cast<TWord>(0x0F0F'0F0F'0F0F'0F0FULL);
+  std::memcpy(dst, &v, sizeof v);
+  dst += sizeof v, src += sizeof v, n -= static_cast<long long>(sizeof v);
+}
+
+// Copies a row of `n` pixels a word at a time, as the rows put are often
+// short and many (a thinking bar's are six pixels wide).
+void CopyRow(std::uint8_t* dst, const std::uint8_t* src, long long n) {
+  while (n >= 8) CopyWord<std::uint64_t>(dst, src, n);
+  if (n >= 4) CopyWord<std::uint32_t>(dst, src, n);
+  if (n >= 2) CopyWord<std::uint16_t>(dst, src, n);
+  if (n > 0) *dst = *src & MaxColors;
 }
 
 }  // namespace
@@ -104,7 +125,7 @@ void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op) {
         bitmap.data() + internal::kHeaderSize + static_cast<std::size_t>((sy - top) * width);
     std::uint8_t* dst = pixels + static_cast<std::size_t>(sy * stride);
     if (op == CopyPut) {  // the common case, without a choice for every pixel
-      for (long long sx = col_first; sx <= col_last; ++sx) dst[sx] = src[sx - left] & MaxColors;
+      internal::CopyRow(dst + col_first, src + (col_first - left), col_last - col_first + 1);
       continue;
     }
     for (long long sx = col_first; sx <= col_last; ++sx) {

@@ -47,6 +47,30 @@ TEST_F(GraphTest, PutImageCombinesWithTheScreen) {
   }
 }
 
+// Rows of every width up to two words and a half, with bytes above 15, and
+// cut by a viewport on the left: each pixel is its byte's four low bits, and
+// the pixels beside the row stay as they were.
+TEST_F(GraphTest, ACopiedRowKeepsTheLowFourBitsOfEveryByte) {
+  for (int width = 1; width <= 20; ++width) {
+    for (int cut : {0, 3}) {
+      SetViewPort(0, 0, 639, 479, ClipOn);
+      SetFillStyle(SolidFill, 7);
+      Bar(0, 0, 40, 0);
+      std::vector<std::uint8_t> image = {static_cast<std::uint8_t>(width - 1), 0, 0, 0};
+      for (int k = 0; k < width; ++k) image.push_back(static_cast<std::uint8_t>(0x90 + 37 * k));
+      SetViewPort(10 + cut, 0, 639, 479, ClipOn);
+      PutImage(-cut, 0, image, CopyPut);
+      SetViewPort(0, 0, 639, 479, ClipOn);
+      for (int x = 0; x <= 40; ++x) {
+        const int k = x - 10;
+        const bool put = k >= cut && k < width;
+        const int expected = put ? image[static_cast<std::size_t>(4 + k)] & 15 : 7;
+        EXPECT_EQ(GetPixel(x, 0), expected) << "width " << width << ", cut " << cut << ", x " << x;
+      }
+    }
+  }
+}
+
 TEST_F(GraphTest, XorImageDrawnTwiceRestoresTheScreen) {
   SetFillStyle(HatchFill, LightGreen);
   Bar(0, 0, 99, 99);
