@@ -2,6 +2,7 @@
 #include "game/core/state.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "game/core/palette.h"
@@ -43,43 +44,50 @@ void AddStateReset(void (*reset)()) {
 namespace {
 
 // Writes or reads the record field by field in image order, so that one
-// walk defines the layout for both directions.
+// walk defines the layout for both directions. Runs of bytes that lie in
+// the record as in the image go as one block: the walk is on every load,
+// save and check, and a byte at a time would cost a compare each.
 template <typename Io>
 void WalkImage(Io& io, auto& s) {
-  io.Byte(s.CurrentPlayer);                                   // 0
-  io.Byte(s.PlayerCount);                                     // 1
-  for (int n = 1; n <= kTileCount; ++n) io.Byte(s.InBag[n]);  // 2
-  for (int x = 1; x <= kBoardSize; ++x)                       // 102
-    for (int y = 1; y <= kBoardSize; ++y) io.Byte(s.Committed[x][y]);
-  for (int k = 1; k <= kRackSlots; ++k) io.Byte(s.RackFilled[k]);  // 327
-  for (int x = 0; x <= kBoardSize + 1; ++x)                        // 334
-    for (int y = 0; y <= kBoardSize + 1; ++y) io.Char(s.Board[x][y]);
-  for (int k = 1; k <= kWordLogSize; ++k) {  // 623
+  io.Byte(s.CurrentPlayer);                // 0
+  io.Byte(s.PlayerCount);                  // 1
+  io.Block(&s.InBag[1], kTileCount);       // 2
+  for (int x = 1; x <= kBoardSize; ++x) {  // 102
+    io.Block(&s.Committed[x][1], kBoardSize);
+  }
+  io.Block(&s.RackFilled[1], kRackSlots);                               // 327
+  for (auto& column : s.Board) io.Block(column.data(), column.size());  // 334
+  for (int k = 1; k <= kWordLogSize; ++k) {                             // 623
     io.String(s.WordLog[k].Word);
     io.Byte(s.WordLog[k].Player);
     io.Byte(s.WordLog[k].Points);
   }
   for (int p = 1; p <= kPlayersMax; ++p) io.String(s.PlayerNames[p]);  // 26423
   for (int p = 1; p <= kPlayersMax; ++p) io.Word(s.Scores[p]);         // 26467
-  for (int k = 1; k <= kRackSlots; ++k) io.Byte(s.Rack[k]);            // 26475
-  for (int i = 1; i <= kMaxLaid; ++i) io.Byte(s.LaidX[i]);             // 26482
-  for (int i = 1; i <= kMaxLaid; ++i) io.Byte(s.LaidY[i]);             // 26497
-  for (auto& b : s.Reserved) io.Byte(b);                               // 26512
+  io.Block(&s.Rack[1], kRackSlots);                                    // 26475
+  io.Block(&s.LaidX[1], kMaxLaid);                                     // 26482
+  io.Block(&s.LaidY[1], kMaxLaid);                                     // 26497
+  io.Block(s.Reserved.data(), s.Reserved.size());                      // 26512
 }
 
 struct TWriter {
   TGameImage& out;
   std::size_t at = 0;
   void Byte(std::uint8_t v) { out[at++] = v; }
-  void Char(char c) { Byte(static_cast<std::uint8_t>(c)); }
   void Word(std::uint16_t v) {
     Byte(static_cast<std::uint8_t>(v & 0xFF));
     Byte(static_cast<std::uint8_t>(v >> 8));
   }
+  template <typename T>
+  void Block(const T* from, std::size_t count) {
+    static_assert(sizeof(T) == 1);
+    std::memcpy(out.data() + at, from, count);
+    at += count;
+  }
   template <std::size_t N>
   void String(const TRoomString<N>& s) {
     Byte(s.Len);
-    for (char c : s.Chars) Char(c);
+    Block(s.Chars.data(), N);
   }
 };
 
@@ -87,15 +95,20 @@ struct TReader {
   const std::uint8_t* in;
   std::size_t at = 0;
   void Byte(std::uint8_t& v) { v = in[at++]; }
-  void Char(char& c) { c = static_cast<char>(in[at++]); }
   void Word(std::uint16_t& v) {
     v = static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
     at += 2;
   }
+  template <typename T>
+  void Block(T* to, std::size_t count) {
+    static_assert(sizeof(T) == 1);
+    std::memcpy(to, in + at, count);
+    at += count;
+  }
   template <std::size_t N>
   void String(TRoomString<N>& s) {
     Byte(s.Len);
-    for (char& c : s.Chars) Char(c);
+    Block(s.Chars.data(), N);
   }
 };
 

@@ -132,7 +132,7 @@ void TBitFile::SeekBit(std::int32_t BitPos) {
   }
   BitBuffer = ReadByte();
   BitCount = 0;
-  for (int skip = BitPos % 8; skip > 0; --skip) ReadBit();
+  ReadBits(BitPos % 8);
 }
 
 std::uint8_t TBitFile::ReadBit() {
@@ -151,6 +151,25 @@ std::uint8_t TBitFile::ReadBit() {
     BitCount = 0;
   }
   return bit;
+}
+
+// The window's reads take many bits at each position; a byte's bits from
+// bit 7 down come off it in one shift.
+std::uint32_t TBitFile::ReadBits(int Count) {
+  std::uint32_t value = 0;
+  while (Count > 0 && MsbFirst && !Eof()) {
+    const int take = std::min(Count, 8 - BitCount);
+    value = value << take | static_cast<std::uint32_t>(BitBuffer >> (8 - take));
+    BitBuffer = static_cast<std::uint8_t>(BitBuffer << take);
+    BitCount = static_cast<std::uint8_t>(BitCount + take);
+    Count -= take;
+    if (BitCount > 7 && !TCachedFile::Eof()) {
+      BitBuffer = ReadByte();
+      BitCount = 0;
+    }
+  }
+  for (; Count > 0; --Count) value = value << 1 | ReadBit();
+  return value;
 }
 
 }  // namespace lexikulo

@@ -73,6 +73,9 @@ class TBitFile : public TCachedFile {
   bool Eof() override;                        // BitCount > 7: no byte loaded
   virtual void SeekBit(std::int32_t BitPos);  // the next ReadBit yields bit BitPos
   virtual std::uint8_t ReadBit();             // next bit, 0 or 1; 0 at the end
+  // The next Count bits, the first read highest, 0 for each past the end:
+  // what Count calls of ReadBit give, a run of the current byte at once.
+  std::uint32_t ReadBits(int Count);
 
   bool MsbFirst = true;        // bits from bit 7 down (else from bit 0 up)
   std::uint8_t BitBuffer = 0;  // the current byte, shifted as bits are taken

@@ -53,9 +53,7 @@ void MakeFlatImage() {
 
 std::uint32_t FileBits(std::int64_t BitPos, int Count) {
   DictFile->SeekBit(static_cast<std::int32_t>(BitPos));
-  std::uint32_t value = 0;
-  for (int i = 0; i < Count; ++i) value = (value << 1) | DictFile->ReadBit();
-  return value;
+  return DictFile->ReadBits(Count);
 }
 
 // A letter code: the first match by length, then by letter index, among the

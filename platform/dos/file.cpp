@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/internal.h"
@@ -29,7 +29,9 @@ struct TFile::Impl {
   std::string dos_path;   // names the file to the injected faults
   std::string host_path;  // names it to the change hook; empty for an adopted temporary
   std::int64_t pos = 0;
-  std::vector<char> buffer;
+  // Left uninitialised: only the bytes a read put there are ever used, and
+  // zeroing 64 KB for every file opened would cost more than most reads.
+  std::unique_ptr<char[]> buffer;
   std::int64_t buffer_start = 0;
   std::size_t buffer_length = 0;
 
@@ -39,7 +41,7 @@ struct TFile::Impl {
     }
     return static_cast<std::size_t>(buffer_start + static_cast<std::int64_t>(buffer_length) - pos);
   }
-  const char* At() const { return buffer.data() + (pos - buffer_start); }
+  const char* At() const { return buffer.get() + (pos - buffer_start); }
 
   // A temporary's changes are its replacement's, told when it is committed.
   void Changed() const {
@@ -49,11 +51,11 @@ struct TFile::Impl {
   // Reads the stretch from the current position; an empty buffer after a
   // successful fill is the end of the file.
   int Fill() {
-    buffer.resize(kBufferSize);
+    if (!buffer) buffer.reset(new char[kBufferSize]);
     buffer_start = pos;
     buffer_length = 0;
     for (;;) {
-      ssize_t n = ::pread(fd, buffer.data(), buffer.size(), pos);
+      ssize_t n = ::pread(fd, buffer.get(), kBufferSize, pos);
       if (n >= 0) {
         buffer_length = static_cast<std::size_t>(n);
         return kOk;
