@@ -164,5 +164,31 @@ TEST(BitFileTest, RandomBitReadsOnAWindowedFile) {
   }
 }
 
+// Runs of bits read at once are the file's bits, the first highest, in
+// both orders: across bytes, blocks and window reloads, and past the end
+// (zeros), from any bit offset.
+TEST(BitFileTest, RunsOfBitsOnAWindowedFile) {
+  const Bytes bytes = Pattern(150000, 11);
+  const std::int64_t bits = static_cast<std::int64_t>(bytes.size()) * 8;
+  std::mt19937 rng(5);
+  for (bool msb : {true, false}) {
+    auto file = Open(bytes, 70000, msb);
+    std::size_t mismatches = 0;
+    for (int i = 0; i < 3000; ++i) {
+      std::int64_t pos = rng() % (bits + 64);
+      if (i % 10 == 0) pos = bits - 1 - static_cast<std::int64_t>(rng() % 40);
+      const int count = 1 + static_cast<int>(rng() % 32);
+      file->SeekBit(static_cast<std::int32_t>(pos));
+      std::uint32_t expected = 0;
+      for (std::int64_t n = pos; n < pos + count; ++n) {
+        expected = expected << 1 | static_cast<std::uint32_t>(BitOf(bytes, n, msb));
+      }
+      mismatches += file->ReadBits(count) != expected;
+      mismatches += file->ReadBit() != BitOf(bytes, pos + count, msb);
+    }
+    EXPECT_EQ(mismatches, 0u) << "msb " << msb;
+  }
+}
+
 }  // namespace
 }  // namespace lexikulo
