@@ -137,6 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetView(TView{});
   const TGameState before = Game;
   const int player = Game.CurrentPlayer;
+  // The cheapest level that still searches every line: one candidate a
+  // line beyond the first move, over one anchor at most. The record, not
+  // the level, is what the input varies.
+  Settings.SearchDepth = 1;
+  Settings.Complexity = 1;
   ComputerTurn();
   Require(Work.TurnDone, "the computer turn did not end");
   RequireTurnWithinBounds(before, player);
