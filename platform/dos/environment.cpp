@@ -36,14 +36,15 @@ std::string DosFormOfSearchPath(std::string_view host_list) {
   }
 }
 
+std::string DosFormOfValue(std::string_view name, std::string_view value) {
+  return name == "PATH" ? DosFormOfSearchPath(value) : DosFormOfPath(value);
+}
+
 std::string DosFormOfEntry(std::string_view entry) {
   std::size_t equals = entry.find('=');
   if (equals == std::string_view::npos) return cp437::FromUtf8(entry);
   std::string_view name = entry.substr(0, equals);
-  std::string_view value = entry.substr(equals + 1);
-  std::string result = cp437::FromUtf8(name) + "=";
-  result += name == "PATH" ? DosFormOfSearchPath(value) : DosFormOfPath(value);
-  return result;
+  return cp437::FromUtf8(name) + "=" + DosFormOfValue(name, entry.substr(equals + 1));
 }
 
 std::function<TDateTime()>& ClockSource() {
@@ -78,14 +79,21 @@ std::vector<std::string> EnvStrings() {
   return strings;
 }
 
+// Only the value asked for is mapped: mapping a path looks up its links,
+// and the environment holds many.
 std::string GetEnv(std::string_view name) {
   std::string wanted(name);
   for (char& c : wanted) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  wanted += '=';
-  for (const std::string& entry : EnvStrings()) {
-    if (entry.compare(0, wanted.size(), wanted) == 0) return entry.substr(wanted.size());
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view host_name = text.substr(0, equals);
+    if (cp437::FromUtf8(host_name) == wanted) {
+      return DosFormOfValue(host_name, text.substr(equals + 1));
+    }
   }
   return {};
 }
