@@ -28,6 +28,10 @@ const fs::path& Sandbox() {
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     fs::create_directory(fs::path(pattern) / "d");
     ::setenv("DOS_DRIVES", ("C=" + pattern + ";D=" + pattern + "/d").c_str(), 1);
+    // The search path of the programs' lookups (D:\), so that they find
+    // nothing outside the sandbox, and do not look up the links of every
+    // directory of the host's PATH for each lookup.
+    ::setenv("PATH", (pattern + "/d").c_str(), 1);
     fs::current_path(pattern);
     dos::ResetDrives();
     dos::faults::Reset();

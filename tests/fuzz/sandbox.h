@@ -15,8 +15,9 @@ namespace fuzzsupport {
 using TBytes = std::vector<std::uint8_t>;
 
 // C: and D: mapped onto a fresh directory and its subdirectory d (removed
-// at exit), the current directory C:\ on the first call. The DOS layer's
-// faults are cleared, so that a driver runs as the installed programs do.
+// at exit), the current directory C:\ and PATH only D:\ on the first
+// call. The DOS layer's faults are cleared, so that a driver runs as the
+// installed programs do.
 // The process's working directory moves there too (the DOS layer keeps the
 // two alike), so the paths given to libFuzzer must be absolute.
 const std::filesystem::path& Sandbox();
