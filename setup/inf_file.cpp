@@ -134,12 +134,12 @@ std::string TInfFile::GetInfString(std::string_view section, std::string_view ke
   for (const std::string& line : lines_) {
     if (auto name = HeaderName(line)) {
       if (inside) break;
-      inside = SameText(Trim(*name), section);
+      inside = SameText(TrimmedView(*name), section);
       continue;
     }
     std::size_t equals = line.find('=');
     if (inside && equals != std::string::npos &&
-        SameText(Trim(std::string_view(line).substr(0, equals)), key)) {
+        SameText(TrimmedView(std::string_view(line).substr(0, equals)), key)) {
       return TrimSpaces(std::string_view(line).substr(equals + 1));
     }
   }
@@ -168,7 +168,7 @@ void TInfFile::ForEachInSection(std::string_view section,
 bool TInfFile::HasSection(std::string_view section) const {
   return std::any_of(lines_.begin(), lines_.end(), [section](const std::string& line) {
     auto name = HeaderName(line);
-    return name && SameText(Trim(*name), section);
+    return name && SameText(TrimmedView(*name), section);
   });
 }
 

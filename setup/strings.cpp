@@ -9,18 +9,21 @@ char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string TrimOf(std::string_view s, std::string_view chars) {
+std::string_view TrimOf(std::string_view s, std::string_view chars) {
   std::size_t first = s.find_first_not_of(chars);
   if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(chars) - first + 1));
+  return s.substr(first, s.find_last_not_of(chars) - first + 1);
 }
 }  // namespace
 
 std::string Trim(std::string_view s) {
+  return std::string(TrimmedView(s));
+}
+std::string_view TrimmedView(std::string_view s) {
   return TrimOf(s, " \"");
 }
 std::string TrimSpaces(std::string_view s) {
-  return TrimOf(s, " ");
+  return std::string(TrimOf(s, " "));
 }
 
 std::string UpperCase(std::string_view s) {
@@ -51,7 +54,8 @@ std::string NextField(std::string& s, char sep) {
   // the end.
   at = std::min(at, n);
   std::string field = Trim(std::string_view(s).substr(0, at));
-  s = at < n ? s.substr(at + 1) : std::string();
+  // In place: a line of many fields would be copied once for each.
+  s.erase(0, std::min(at + 1, n));
   return field;
 }
 

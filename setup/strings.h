@@ -3,6 +3,7 @@
 //
 // Operations:
 //   Trim        - blanks and double quotes off both ends (every field and shown text)
+//   TrimmedView - Trim without a copy (the comparisons of names in the lookups)
 //   TrimSpaces  - blanks off both ends (values of SETUP.INF)
 //   UpperCase   - "a"-"z" as capitals, everything else as it is (comparisons, "{DIR}")
 //   SameText    - equal without regard to the case of "a"-"z" (section and key names)
@@ -21,6 +22,7 @@ constexpr std::size_t kMaxPath = 79;     // a DOS path
 constexpr std::size_t kMaxString = 255;  // a line, a value, the progress text
 
 std::string Trim(std::string_view s);
+std::string_view TrimmedView(std::string_view s);
 std::string TrimSpaces(std::string_view s);
 std::string UpperCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);

@@ -6,12 +6,14 @@
 // and no list line that starts a section. The field splitting of the list
 // lines and checksums, the check for faults and the layout of the texts on
 // screen take every line the file gives them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/tv/app.h"
@@ -47,14 +49,23 @@ struct TNames {
   std::vector<std::string> keys = {"TITLE", "NEEDSPACE", "DEFDIR", "1"};
 };
 
+// A name once: the lookups do not tell the case of "a"-"z", and a section
+// asked for twice would be taken apart twice alike.
+void AddName(std::vector<std::string>& names, std::string name, std::size_t most) {
+  const auto same = [&name](const std::string& known) { return setup::SameText(known, name); };
+  if (names.size() < most && std::none_of(names.begin(), names.end(), same)) {
+    names.push_back(std::move(name));
+  }
+}
+
 TNames NamesIn(const std::vector<std::string>& lines) {
   TNames names;
   for (const std::string& line : lines) {
     const std::size_t close = line.find(']'), equals = line.find('=');
-    if (line[0] == '[' && close != std::string::npos && names.sections.size() < 11) {
-      names.sections.push_back(line.substr(1, close - 1));
-    } else if (equals != std::string::npos && names.keys.size() < 12) {
-      names.keys.push_back(line.substr(0, equals));
+    if (line[0] == '[' && close != std::string::npos) {
+      AddName(names.sections, line.substr(1, close - 1), 11);
+    } else if (equals != std::string::npos) {
+      AddName(names.keys, line.substr(0, equals), 12);
     }
   }
   return names;
