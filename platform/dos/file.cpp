@@ -18,6 +18,7 @@ namespace dos {
 
 namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::int64_t kMinBuffer = 512;
 constexpr char kEndOfFile = 26;
 constexpr std::int64_t kAppendScan = 128;  // where an end-of-file mark is looked for
 }  // namespace
@@ -29,9 +30,9 @@ struct TFile::Impl {
   std::string dos_path;   // names the file to the injected faults
   std::string host_path;  // names it to the change hook; empty for an adopted temporary
   std::int64_t pos = 0;
-  // Left uninitialised: only the bytes a read put there are ever used, and
-  // zeroing 64 KB for every file opened would cost more than most reads.
+  // Left uninitialised: only the bytes a read put there are ever used.
   std::unique_ptr<char[]> buffer;
+  std::size_t capacity = 0;
   std::int64_t buffer_start = 0;
   std::size_t buffer_length = 0;
 
@@ -48,14 +49,25 @@ struct TFile::Impl {
     if (!host_path.empty()) internal::FileChanged(host_path);
   }
 
+  // Sized to what the file holds from here on, within kMinBuffer and
+  // kBufferSize: most files read are small, and a whole buffer for each
+  // would cost more than their reads.
+  void Allocate() {
+    struct stat st {};
+    const std::int64_t left = ::fstat(fd, &st) == 0 ? st.st_size - pos : 0;
+    capacity = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(left, kMinBuffer, static_cast<std::int64_t>(kBufferSize)));
+    buffer.reset(new char[capacity]);
+  }
+
   // Reads the stretch from the current position; an empty buffer after a
   // successful fill is the end of the file.
   int Fill() {
-    if (!buffer) buffer.reset(new char[kBufferSize]);
+    if (!buffer) Allocate();
     buffer_start = pos;
     buffer_length = 0;
     for (;;) {
-      ssize_t n = ::pread(fd, buffer.get(), kBufferSize, pos);
+      ssize_t n = ::pread(fd, buffer.get(), capacity, pos);
       if (n >= 0) {
         buffer_length = static_cast<std::size_t>(n);
         return kOk;
