@@ -70,8 +70,10 @@ std::string Lower(std::string_view word) {
   return out;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
+// The blank-separated words of a line, into `words` (kept from line to
+// line, so that a long script is not an allocation a line).
+void Words(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && IsBlank(line[i])) ++i;
@@ -79,7 +81,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     while (i < line.size() && !IsBlank(line[i])) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
-  return words;
 }
 
 // The text behind `word` (a part of `line`) and the one blank after it.
@@ -123,7 +124,8 @@ class TParser {
   // False (with the error set) when the line is not a command.
   bool Line(std::string_view line, int number) {
     number_ = number;
-    std::vector<std::string_view> words = Words(line);
+    std::vector<std::string_view>& words = words_;
+    Words(line, words);
     if (words.empty() || words[0].front() == '#') return true;
     std::string command = Lower(words[0]);
     if (command == "type") return Type(RestAfter(line, words[0]));
@@ -243,6 +245,7 @@ class TParser {
   }
 
   std::string_view name_;
+  std::vector<std::string_view> words_;
   int number_ = 0;
   std::uint64_t time_ = 0;
   TScript script_;
