@@ -108,17 +108,21 @@ struct TLineSettings {
   int LineStyle;
   std::uint16_t Pattern;
   int Thickness;
+  bool operator==(const TLineSettings&) const = default;
 };
 struct TFillSettings {
   int Pattern;
   int Color;
+  bool operator==(const TFillSettings&) const = default;
 };
 struct TTextSettings {
   int Font, Direction, CharSize, Horiz, Vert;
+  bool operator==(const TTextSettings&) const = default;
 };
 struct TViewPortSettings {
   int X1, Y1, X2, Y2;
   bool Clip;
+  bool operator==(const TViewPortSettings&) const = default;
 };
 
 // ---- Driver and font registration ----
@@ -154,11 +158,24 @@ void SetVisualPage(int page);  // the page that is shown (credits screen)
 
 // Changes whenever the shown picture may have changed (pixels of the visible
 // page, the visible page itself, the palette, the mode) and whenever the
-// program drew on the hidden page or chose another page to draw on. The
-// backends present only when there may be something new and tell a program
-// at work from one that waits for input by it; the thinking bars redraw
-// only what changed while nothing else was drawn since their last update.
+// program drew on the hidden page or chose another page to draw on; drawing
+// owed (SetPendingDraw) counts as drawn, and running it does not make the
+// figure go back. The backends present only when there may be something
+// new and tell a program at work from one that waits for input by it; the
+// thinking bars redraw only what changed while nothing else was drawn since
+// their last update.
 std::uint64_t Generation();
+
+// ---- Deferred drawing (the thinking bars, hundreds of updates a move) ----
+// Drawing owed to the pages: `draw` runs once, with the settings of this
+// call, before anything next touches a page's pixels (every primitive and
+// read, display::VisiblePixels, a change of the active page or mode,
+// CloseGraph); around it the settings, the position and GraphResult are
+// kept as they were. One slot: another drawer, or the same one under other
+// settings, is run first. Its own drawing runs nothing again.
+void SetPendingDraw(void (*draw)());
+void FlushPendingDraw();  // runs the owed drawing now
+void DropPendingDraw();   // forgets it (the state of a program run reset)
 
 // ---- Colours and palette (every screen; the fades of the title and the board
 // set-up, the colour editor and the colour file load registers) ----
@@ -169,7 +186,7 @@ int GetBkColor();
 void SetPalette(int entry, int color_register);  // entry 0..15 shows register 0..63
 void SetRGBPalette(int color_register, int red, int green, int blue);  // 6-bit values
 
-// ---- Styles (every screen; DrawBar saves and restores the fill) ----
+// ---- Styles (every screen) ----
 void SetLineStyle(int style, std::uint16_t pattern, int thickness);  // pattern for UserBitLn
 void GetLineSettings(TLineSettings& settings);
 void SetFillStyle(int pattern, int color);

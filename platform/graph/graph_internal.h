@@ -25,7 +25,20 @@ struct TClip {
 using TRgb = std::array<std::uint8_t, 3>;
 constexpr int kRegisterCount = 64;
 
-struct TGraphState {
+// The settings that primitives draw with; SetPendingDraw keeps a copy of
+// them for the drawing it defers.
+struct TDrawSettings {
+  int color = MaxColors;
+  TLineSettings line{SolidLn, 0xFFFF, NormWidth};
+  TFillSettings fill{SolidFill, MaxColors};
+  TFillPattern user_pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  TTextSettings text{DefaultFont, HorizDir, 1, LeftText, TopText};
+  TViewPortSettings view{0, 0, 639, 479, true};
+  int cp_x = 0, cp_y = 0;
+  bool operator==(const TDrawSettings&) const = default;
+};
+
+struct TGraphState : TDrawSettings {
   // Registration, mode and pages.
   bool driver_registered = false;
   std::array<bool, 5> font_registered{};
@@ -45,14 +58,11 @@ struct TGraphState {
   // Registers (0..63) and entries (64..79) changed since the last frame.
   std::bitset<kRegisterCount + 16> unshown;
 
-  // Drawing settings.
-  int color = MaxColors;
-  TLineSettings line{SolidLn, 0xFFFF, NormWidth};
-  TFillSettings fill{SolidFill, MaxColors};
-  TFillPattern user_pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  TTextSettings text{DefaultFont, HorizDir, 1, LeftText, TopText};
-  TViewPortSettings view{0, 0, 639, 479, true};
-  int cp_x = 0, cp_y = 0;
+  // Drawing owed to the pages (SetPendingDraw) and the settings it draws
+  // with. `generation` counts what was drawn; Generation() counts the owed
+  // drawing as well.
+  void (*pending)() = nullptr;
+  TDrawSettings pending_settings;
 
   std::uint64_t generation = 0;
   display::TBackend backend;
@@ -68,10 +78,20 @@ inline TGraphState& State() {
 // Records an error for GraphResult.
 void Fail(int code);
 
+// Runs the owed drawing with its own settings, the caller's kept around it.
+void RunPendingDraw();
+
+// Before anything touches a page's pixels: the owed drawing is done first.
+inline void FlushPending() {
+  if (State().pending != nullptr) RunPendingDraw();
+}
+
 // The four below run for every primitive, so they are inline.
 
-// The active page's pixels, or null in text mode.
+// The active page's pixels, or null in text mode; what is owed to the pages
+// is drawn first.
 inline std::uint8_t* ActivePixels() {
+  FlushPending();
   TGraphState& s = State();
   if (!s.active) return nullptr;
   return s.page_pixels[static_cast<std::size_t>(s.active_page)].data();

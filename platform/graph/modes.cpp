@@ -30,6 +30,7 @@ bool ValidMode(int mode) {
 // Allocates the pages of a mode (all cleared to index 0) after the backend
 // has agreed to show it.
 bool EnterMode(int mode) {
+  FlushPending();
   TGraphState& s = State();
   const TModeShape& shape = kModes[static_cast<std::size_t>(mode)];
   if (s.backend.EnterGraphics && !s.backend.EnterGraphics(shape.width, shape.height)) {
@@ -53,6 +54,21 @@ bool EnterMode(int mode) {
 
 void Fail(int code) {
   State().result = code;
+}
+
+void RunPendingDraw() {
+  TGraphState& s = State();
+  void (*const draw)() = std::exchange(s.pending, nullptr);
+  TDrawSettings& settings = s;
+  const TDrawSettings callers = settings;
+  const int result = s.result;
+  const std::uint64_t before = s.generation;
+  settings = s.pending_settings;
+  draw();
+  settings = callers;
+  s.result = result;
+  // Generation() counted the owed drawing already.
+  if (s.generation == before) ++s.generation;
 }
 
 }  // namespace internal
@@ -122,6 +138,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
 }
 
 void CloseGraph() {
+  internal::FlushPending();
   TGraphState& s = State();
   if (!s.active) return;
   s.active = false;
@@ -176,6 +193,7 @@ int GetMaxColor() {
 void SetActivePage(int page) {
   TGraphState& s = State();
   if (!s.active || page < 0 || page >= s.pages) return internal::Fail(grError);
+  internal::FlushPending();  // owed to the page it was drawn on
   s.active_page = page;
   ++s.generation;  // what is drawn from now on lands elsewhere
 }
@@ -188,7 +206,30 @@ void SetVisualPage(int page) {
 }
 
 std::uint64_t Generation() {
-  return State().generation;
+  const TGraphState& s = State();
+  return s.generation + (s.pending != nullptr ? 1 : 0);
+}
+
+void SetPendingDraw(void (*draw)()) {
+  TGraphState& s = State();
+  const internal::TDrawSettings& settings = s;
+  if (s.pending != nullptr && (s.pending != draw || !(s.pending_settings == settings))) {
+    internal::RunPendingDraw();
+  }
+  if (s.pending != nullptr || draw == nullptr) return;
+  s.pending = draw;
+  s.pending_settings = settings;
+}
+
+void FlushPendingDraw() {
+  internal::FlushPending();
+}
+
+void DropPendingDraw() {
+  TGraphState& s = State();
+  if (s.pending == nullptr) return;
+  s.pending = nullptr;
+  ++s.generation;  // Generation() does not go back
 }
 
 namespace display {
@@ -204,6 +245,7 @@ int Height() {
 }
 
 const std::uint8_t* VisiblePixels() {
+  internal::FlushPending();
   TGraphState& s = State();
   if (!s.active) return nullptr;
   return s.page_pixels[static_cast<std::size_t>(s.visual_page)].data();

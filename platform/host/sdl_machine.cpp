@@ -211,9 +211,7 @@ class TSdlMachine final : public TMachine {
                                           .count());
   }
 
-  static std::uint64_t Generation() {
-    return display::GraphicsActive() ? graph::Generation() : 0;
-  }
+  static std::uint64_t Generation() { return display::GraphicsActive() ? graph::Generation() : 0; }
 
   // ---- Waiting ----
 
@@ -260,9 +258,10 @@ class TSdlMachine final : public TMachine {
 
   void Present(std::uint64_t now) {
     int width = 0, height = 0;
-    std::uint64_t generation = Generation();
     std::vector<std::uint8_t> pixels = ComposeIndices(true, width, height);
     if (pixels.empty()) return;
+    // After the picture is read, which draws what was owed to it.
+    const std::uint64_t generation = Generation();
     window_.Present(pixels, width, height, display::VisibleColours());
     shown_generation_ = generation;
     shown_pointer_ = PointerModel().version;

@@ -146,9 +146,7 @@ class TWebMachine final : public TMachine {
   static std::uint64_t NowUs() { return static_cast<std::uint64_t>(emscripten_get_now() * 1000); }
   std::uint64_t Now() const { return NowUs() - start_us_; }
 
-  static std::uint64_t Generation() {
-    return display::GraphicsActive() ? graph::Generation() : 0;
-  }
+  static std::uint64_t Generation() { return display::GraphicsActive() ? graph::Generation() : 0; }
 
   bool Dirty() const {
     return graphics_ && (dirty_ || Generation() != shown_generation_ ||
@@ -219,9 +217,10 @@ class TWebMachine final : public TMachine {
 
   void Present(std::uint64_t now) {
     int width = 0, height = 0;
-    std::uint64_t generation = Generation();
     std::vector<std::uint8_t> indices = ComposeIndices(true, width, height);
     if (indices.empty()) return;
+    // After the picture is read, which draws what was owed to it.
+    const std::uint64_t generation = Generation();
     web::ToCanvasPixels(indices, web::CanvasColours(display::VisibleColours()), pixels_);
     web::TLayout layout =
         web::LayoutPicture(width, height, area_width_, area_height_, pixel_ratio_);
