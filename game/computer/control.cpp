@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "game/computer/computerturn.h"
 #include "game/computer/movesearch.h"
@@ -35,10 +36,26 @@ bool Abort = false;
 namespace {
 
 constexpr int kUndrawn = 383;  // the bar has not been drawn since it was marked
+constexpr int kNotOwed = -1;   // no update waits to be drawn
+
+// Rows of a bar, inclusive.
+struct TRows {
+  int First, Last;
+};
 
 struct TBar {
   int Colour, X1;
   int Top = kUndrawn;
+  // The top of the newest update while it waits to be drawn; whether that
+  // update rose (a rise fills the top row, a fall clears it); and the rows
+  // the updates owed since the bar was last drawn draw over, which may hold
+  // other drawing that those updates would have drawn over.
+  int Owed = kNotOwed;
+  bool Rose = false;
+  TRows Span{0, -1};
+  // Marked for redraw after the owed update: that update is drawn as it is
+  // unless another follows, which draws the whole bar afresh over it.
+  bool MarkedAfter = false;
   // The drawing generation after which the bar's pixels are still as its
   // last update left them, and the viewport it drew in.
   std::uint64_t Intact = 0;
@@ -83,20 +100,21 @@ std::uint8_t LightOf(int colour) {
   return static_cast<std::uint8_t>(colour >= 8 ? 15 : colour + 8);
 }
 
-// Row `r` of a bar update from `top` to `t`, from what the update draws
-// there: a bar growing fills the rows between in its colour; one shrinking
-// clears them and draws its frame's sides on them; then come the light
-// left edge from `t` down, the light row below `t`, the dark bottom row
-// and the dark right edge from `t` down, each over the ones before. An
-// update after a jump puts two hundred rows, so a row's six pixels are
-// made as one word, pixel k in byte k.
-std::uint64_t BarRow(int colour, int top, int t, int r) {
+// Row `r` of a bar with its top at `t`, as its updates leave it: above
+// `t` the frame's sides with nothing between; row `t` filled in the bar's
+// colour when the update that put it there rose (a rise fills the rows
+// from the new top down, a fall clears those down to it), the rows below
+// filled; then the light left edge from `t` down, the light row below
+// `t`, the dark bottom row and the dark right edge from `t` down, each over
+// the ones before. An update after a jump puts two hundred rows, so a
+// row's six pixels are made as one word, pixel k in byte k.
+std::uint64_t BarRow(int colour, int t, bool rose, int r) {
   constexpr std::uint64_t kEach = 0x0101'0101'0101;  // 1 in each of bytes 0 to 5
   constexpr std::uint64_t kMiddle = kEach & ~0xFFULL & ~(0xFFULL << 40);  // bytes 1 to 4
   const std::uint64_t light = LightOf(colour), dark = 8;
   if (r == kBarBottom) return dark * kEach;
   if (r == t + 1) return (light * (kEach >> 8)) | (dark << 40);
-  const std::uint64_t fill = top > t ? colour : 0;
+  const std::uint64_t fill = r > t || (r == t && rose) ? colour : 0;
   const std::uint64_t left = r >= t ? light : colour, right = r >= t ? dark : colour;
   return (fill * kMiddle) | left | (right << 40);
 }
@@ -110,14 +128,22 @@ void StoreBarRow(std::uint64_t row, std::uint8_t* pixels) {
   }
 }
 
-// Puts the rows that an update from the bar's top to `t` draws over all of
-// their width (those filled, two beyond the old top, and the light row);
-// the lowest of them.
+// The rows that an update from `top` to `t` draws over all of their width:
+// those filled or cleared, two beyond the old top, and the light row.
+TRows UpdateRows(int top, int t) {
+  if (top > t) return {t, std::min(top + 2, kBarBottom)};
+  return {top - 2, std::max(std::min(t + 1, kBarBottom - 1), t)};
+}
+
+TRows Union(TRows a, TRows b) {
+  return {std::min(a.First, b.First), std::max(a.Last, b.Last)};
+}
+
+// Puts the rows that the bar's owed updates draw over, and those of an
+// update from its drawn top straight to `t`; the lowest of them.
 int PutBarRows(const TBar& bar, int t) {
-  const bool grows = bar.Top > t;
-  const int first = grows ? t : bar.Top - 2;
-  const int last = grows ? std::min(bar.Top + 2, kBarBottom) : std::min(t + 1, kBarBottom - 1);
-  const int rows = std::max(last, t) - first + 1;
+  const TRows span = Union(bar.Span, UpdateRows(bar.Top, t));
+  const int first = span.First, rows = span.Last - span.First + 1;
   // Room for the last row's whole word beyond its six pixels.
   std::array<std::uint8_t, 4 + kBarWidth * kMaxBarRows + 2> image;
   image[0] = kBarWidth - 1;
@@ -126,7 +152,7 @@ int PutBarRows(const TBar& bar, int t) {
   image[3] = 0;
   std::uint8_t* pixel = image.data() + 4;
   for (int r = first; r < first + rows; ++r, pixel += kBarWidth) {
-    StoreBarRow(BarRow(bar.Colour, bar.Top, t, r), pixel);
+    StoreBarRow(BarRow(bar.Colour, t, bar.Rose, r), pixel);
   }
   graph::PutImage(bar.X1, first, image, graph::CopyPut);
   return first + rows - 1;
@@ -136,9 +162,6 @@ int PutBarRows(const TBar& bar, int t) {
 // drawn over: the rows below those of the update get the edges and the
 // bottom row as well.
 void DrawBarAfresh(TBar& bar, int t) {
-  graph::TFillSettings fill;
-  graph::GetFillSettings(fill);
-  const int oldColour = graph::GetColor();
   const int x1 = bar.X1, x2 = x1 + kBarWidth - 1;
   if (bar.Top == kUndrawn) {
     FillArea(x1, kBarTop, x2, kBarBottom, 0);
@@ -154,40 +177,78 @@ void DrawBarAfresh(TBar& bar, int t) {
     graph::Line(x1, kBarBottom, x2, kBarBottom);
     graph::Line(x2, last + 1, x2, kBarBottom);
   }
-  graph::SetFillStyle(fill.Pattern, fill.Color);
-  graph::SetColor(oldColour);
+}
+
+// Draws a bar from its last drawn top straight to `t`, the updates between
+// skipped: an intact bar's rows depend on its top and the last update's
+// direction alone, and the rows those updates would have drawn over are
+// put as well. Below those rows, the light left and dark right edge and
+// the dark bottom of an intact bar already are as an update would draw
+// them, so they are drawn only when the bar may have been drawn over.
+void DrawBarAt(TBar& bar, int t, const graph::TViewPortSettings& view) {
+  const std::uint64_t before = graph::Generation();
+  if (BarIntact(bar, view)) {
+    PutBarRows(bar, t);
+  } else {
+    DrawBarAfresh(bar, t);
+  }
+  bar.Top = t;
+  NoteBarDrawn(bar, before, view);
+}
+
+// The graphics layer runs this, with the settings of the updates, before
+// anything looks at or draws on the page.
+void DrawOwedBars() {
+  graph::TViewPortSettings view;
+  graph::GetViewSettings(view);
+  for (auto& bar : Bars) {
+    if (bar.Owed == kNotOwed) continue;
+    DrawBarAt(bar, std::exchange(bar.Owed, kNotOwed), view);
+    if (std::exchange(bar.MarkedAfter, false)) bar.Top = kUndrawn;
+  }
 }
 
 // Sets a bar to `value` pixels (at most 200); a bar marked for redraw is
-// drawn afresh, frame included. Below the rows an update draws over, the
-// light left and dark right edge and the dark bottom of an intact bar
-// already are as the update would draw them, so they are drawn only when
-// the bar may have been drawn over.
+// drawn afresh, frame included. Hundreds of updates a move are never looked
+// at one by one, so the bar is drawn only when the page is next looked at
+// or drawn on, from its last drawn top straight to the newest.
 void DrawBar(int colour, int value) {
   TBar* bar = BarOf(colour);
   if (bar == nullptr) return;
   value = std::clamp(value, 0, 200);
   graph::TViewPortSettings view;
   graph::GetViewSettings(view);
-  // Hundreds of updates a move: the pointer is hidden only when it is over
-  // the bar, while the show's latch of a click for the search still runs.
+  // The pointer is hidden only when it is over the bar, while the show's
+  // latch of a click for the search still runs at every update.
   const bool hidden = mouse::HideMouseOver(view.X1 + bar->X1, view.Y1 + kBarTop,
                                            view.X1 + bar->X1 + kBarWidth - 1, view.Y1 + kBarBottom);
-  const std::uint64_t before = graph::Generation();
-  const int t = kBarBottom - value;
   graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
-  if (BarIntact(*bar, view)) {
-    PutBarRows(*bar, t);
-  } else {
-    DrawBarAfresh(*bar, t);
+  // Updates owed under other settings are drawn first, so that this one
+  // waits under its own.
+  graph::SetPendingDraw(DrawOwedBars);
+  if (std::exchange(bar->MarkedAfter, false)) {  // the same settings: drawn over anyway
+    bar->Owed = kNotOwed;
+    bar->Top = kUndrawn;
   }
-  bar->Top = t;
-  NoteBarDrawn(*bar, before, view);
+  const int t = kBarBottom - value;
+  const bool owed = bar->Owed != kNotOwed;
+  const int from = owed ? bar->Owed : std::min(bar->Top, kBarBottom);
+  const TRows rows = UpdateRows(from, t);
+  bar->Span = owed ? Union(bar->Span, rows) : rows;
+  bar->Rose = from > t;
+  bar->Owed = t;
   mouse::ShowMouseAfter(hidden);
 }
 
+// Once for every trial of the search, mostly while an update is owed.
 void MarkBarForRedraw(int colour) {
-  if (TBar* bar = BarOf(colour)) bar->Top = kUndrawn;
+  TBar* bar = BarOf(colour);
+  if (bar == nullptr) return;
+  if (bar->Owed != kNotOwed) {
+    bar->MarkedAfter = true;
+  } else {
+    bar->Top = kUndrawn;
+  }
 }
 
 void ResetBars() {
@@ -270,6 +331,7 @@ bool DemonstrationRunning = false;
 
 void ResetControl() {
   Abort = false;
+  graph::DropPendingDraw();
   ResetBars();
   SwapPath.clear();
   DemonstrationExchanges = 0;
@@ -551,6 +613,7 @@ bool SearchShouldStop() {
 
 void PassStarted() {
   Abort = false;
+  graph::FlushPendingDraw();  // the bars as the last pass left them
   ResetBars();
   FillArea(571, 179, 576, 382, 0);
   RestartDemonstrationGame();

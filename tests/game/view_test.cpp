@@ -102,10 +102,13 @@ std::vector<std::uint8_t> BarsArea() {
   return area;
 }
 
-// The bars the search draws, which draw only what their updates change,
-// look as the plain bars after every update. The same seeded sequence of
-// updates (steps up and down, jumps, marks for a fresh frame, other drawing
-// over the bars, a viewport that clips them) runs with each.
+// The bars the search draws, which draw only what their updates change and
+// only when the page is looked at or drawn on, look as the plain bars
+// whenever the page is looked at: after every update, or after several
+// that are then drawn at once. The same seeded sequence of updates (steps
+// up and down, jumps, marks for a fresh frame, also of a bar that is not
+// updated next, other drawing over the bars, a viewport that clips them)
+// runs with each.
 TEST_F(ScreenView, TheBarsLookAsDrawnThePlainWay) {
   const int colours[] = {2, 2, 2, 14, 1};
   std::vector<std::vector<std::uint8_t>> shown;
@@ -116,12 +119,14 @@ TEST_F(ScreenView, TheBarsLookAsDrawnThePlainWay) {
     for (int c : {14, 2, 1}) plainBars[c] = TPlainBar{c, c == 14 ? 551 : c == 2 ? 561 : 571};
     std::mt19937 random(19);
     int value[16] = {};
+    std::size_t looks = 0;
     for (int step = 0; step < 3000; ++step) {
-      const int colour = colours[random() % 5];
+      int colour = colours[random() % 5];
       const unsigned kind = random() % 100;
-      if (kind < 2) {
+      if (kind < 2) {  // then an update of any bar
         View().MarkBarForRedraw(colour);
         plainBars[colour].top = 383;
+        colour = colours[random() % 5];
       } else if (kind < 6) {  // across a bar's edge or body, often its lowest rows
         const int x = 548 + static_cast<int>(random() % 30);
         const int y = static_cast<int>(random() % 2 ? 372 + random() % 12 : 175 + random() % 210);
@@ -141,16 +146,34 @@ TEST_F(ScreenView, TheBarsLookAsDrawnThePlainWay) {
       } else {
         View().DrawBar(colour, value[colour]);
       }
+      // In the second half most updates go unseen, often several in a row.
+      if (step >= 1500 && random() % 6 != 0) continue;
       if (!plain) {
         shown.push_back(BarsArea());
-      } else if (BarsArea() != shown[static_cast<std::size_t>(step)]) {
+      } else if (BarsArea() != shown[looks]) {
         FAIL() << "update " << step << ": bar " << colour << " at " << value[colour];
       }
+      ++looks;
     }
     host::Shutdown();
   }
   // Not the picture of a bar that stands still.
-  EXPECT_NE(shown[1000], shown[2000]);
+  EXPECT_NE(shown[1000], shown[1600]);
+}
+
+// An update waits for the next look at the page or drawing on it, and is
+// drawn before either: a read sees it, a drawing over it covers it.
+TEST_F(ScreenView, ABarUpdateIsDrawnBeforeTheNextReadOrDrawing) {
+  Start();
+  View().DrawBar(2, 50);  // the bar's top at row 332
+  EXPECT_EQ(graph::GetPixel(563, 342), 2);
+  EXPECT_EQ(graph::GetPixel(563, 322), 0);
+  View().DrawBar(2, 100);
+  graph::SetFillStyle(graph::SolidFill, 4);
+  graph::Bar(561, 300, 566, 310);
+  EXPECT_EQ(PixelAt(563, 305), EntryColour(4));
+  EXPECT_EQ(PixelAt(563, 290), EntryColour(2));
+  EXPECT_EQ(PixelAt(563, 315), EntryColour(2));
 }
 
 // A bar drawn over at its foot gets its dark bottom row back at the next
