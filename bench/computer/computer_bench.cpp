@@ -17,6 +17,7 @@
 #include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
 #include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
 #include "tools/lexikulo-engine/engine.h"
 
 namespace {
@@ -69,21 +70,31 @@ void ComputerMove(benchmark::State& state) {
 
 // The green thinking bar as the search moves it, on the game screen: one
 // update of a bar that rises 2 pixels a step to its full height and falls
-// back, the way candidates are stored and then tried.
+// back, the way candidates are stored and then tried. With `looked` 1 a
+// pixel is read after each update, which draws it; with 0 the updates wait
+// for the next look, as during a search.
 void ThinkingBar(benchmark::State& state) {
   lexikulo::engine::ResetEngine();
   lexikulo::bench::ShowGameScreen();
+  const bool looked = state.range(0) != 0;
   int value = 0, step = 2;
   for (auto _ : state) {
     lexikulo::View().DrawBar(2, value);
+    if (looked) benchmark::DoNotOptimize(graph::GetPixel(0, 0));
     if (value + step < 0 || value + step > 200) step = -step;
     value += step;
   }
+  graph::FlushPendingDraw();
 }
 
 }  // namespace
 
-BENCHMARK(ThinkingBar)->Apply(lexikulo::bench::MinAndMedian)->Unit(benchmark::kNanosecond);
+BENCHMARK(ThinkingBar)
+    ->Apply(lexikulo::bench::MinAndMedian)
+    ->ArgName("looked")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kNanosecond);
 BENCHMARK(ComputerMove)
     ->Apply(lexikulo::bench::MinAndMedian)
     ->ArgNames({"level", "screen"})
