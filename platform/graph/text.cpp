@@ -142,43 +142,54 @@ long long DotFloor(const TScale& scale, const fonts::TGlyph& g) {
   return scale.Units(top - font.box_top) - 2;
 }
 
-// The pixels of a bitmap glyph. As with strokes, the box's top is v = 0 and
-// the capitals stand on v = baseline, the last row of the text's height.
-// Each row of its bits is a row of the screen, or a column read upwards for
-// vertical text; only its columns inside the clip are visited.
-void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long pen,
-                     long long baseline, const TPlacement& place, std::uint8_t color,
-                     const TClip& clip) {
-  const fonts::TBitmapGlyph& g = face.glyphs[c];
-  const std::size_t stride = (g.width + 7) / 8;
-  const auto width = static_cast<long long>(State().width);
-  const long long step = place.vertical ? -width : 1;  // from one column to the next
-  for (int row = 0; row < g.height; ++row) {
-    long long sx = 0, sy = 0;
-    place.Map(pen + g.left, baseline + 1 - g.top + row, sx, sy);
-    // The columns that land inside the clip along the row, the row itself
-    // inside it across.
-    const bool inside =
-        place.vertical ? clip.x1 <= sx && sx <= clip.x2 : clip.y1 <= sy && sy <= clip.y2;
-    const long long first = std::max(0LL, place.vertical ? sy - clip.y2 : clip.x1 - sx);
-    const long long last =
-        std::min<long long>(g.width - 1, place.vertical ? sy - clip.y1 : clip.x2 - sx);
-    if (!inside || first > last) continue;
-    const std::uint8_t* bits = face.bits + g.first + row * stride;
-    std::uint8_t* const pixels = ActivePixels();
-    const long long start = sy * width + sx;  // column 0, which may lie outside
-    for (long long col = first; col <= last; ++col) {
-      if (bits[col / 8] & (0x80 >> (col % 8))) pixels[start + col * step] = color;
-    }
+// The set pixels of one row of a bitmap glyph, its columns first to last
+// (0 <= first <= last < the glyph's width). A test per column: finding the
+// set bits by counting their places runs fewer instructions but takes
+// longer, its branches harder to foresee.
+void DrawBitmapRow(const std::uint8_t* bits, int first, int last, std::uint8_t* const pixels,
+                   long long start, long long step, std::uint8_t color) {
+  for (int col = first; col <= last; ++col) {
+    if (bits[col / 8] & (0x80 >> (col % 8))) pixels[start + col * step] = color;
   }
 }
 
+// The pixels of a bitmap glyph on `pixels`, the active page. As with
+// strokes, the box's top is v = 0 and the capitals stand on v = baseline,
+// the last row of the text's height. Each row of its bits is a row of the
+// screen, or a column read upwards for vertical text, the next one below
+// or to the right; the clip leaves the same columns of every row, and a
+// run of the rows.
+void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long pen,
+                     long long baseline, const TPlacement& place, std::uint8_t color,
+                     const TClip& clip, std::uint8_t* const pixels) {
+  const fonts::TBitmapGlyph& g = face.glyphs[c];
+  const std::size_t stride = (g.width + 7) / 8;
+  const auto width = static_cast<long long>(State().width);
+  long long sx = 0, sy = 0;  // of row 0's column 0, which may lie outside
+  place.Map(pen + g.left, baseline + 1 - g.top, sx, sy);
+  const long long first = std::max(0LL, place.vertical ? sy - clip.y2 : clip.x1 - sx);
+  const long long last =
+      std::min<long long>(g.width - 1, place.vertical ? sy - clip.y1 : clip.x2 - sx);
+  const long long across = place.vertical ? sx : sy;  // row 0's place across the text
+  const long long first_row = std::max(0LL, (place.vertical ? clip.x1 : clip.y1) - across);
+  const long long last_row =
+      std::min<long long>(g.height - 1, (place.vertical ? clip.x2 : clip.y2) - across);
+  if (first > last) return;
+  const long long step = place.vertical ? -width : 1;  // from one column to the next
+  const long long row_step = place.vertical ? 1 : width;
+  for (long long row = first_row; row <= last_row; ++row) {
+    DrawBitmapRow(face.bits + g.first + row * stride, static_cast<int>(first),
+                  static_cast<int>(last), pixels, sy * width + sx + row * row_step, step, color);
+  }
+}
+
+// `pixels`: the active page's, for a bitmap face.
 void DrawGlyph(const TScale& scale, unsigned char c, long long pen, const TPlacement& place,
-               std::uint8_t color, const TClip& clip) {
+               std::uint8_t color, const TClip& clip, std::uint8_t* const pixels) {
   // The default font centres the small font's glyph in its cell.
   if (scale.cell > 0) pen += (scale.cell - scale.Width(c)) / 2;
   if (scale.face != nullptr) {
-    return DrawBitmapGlyph(*scale.face, c, pen, scale.height, place, color, clip);
+    return DrawBitmapGlyph(*scale.face, c, pen, scale.height, place, color, clip, pixels);
   }
   const fonts::TGlyph& g = scale.font->glyphs[c];
   const fonts::TStrokedFont& font = *scale.font;
@@ -268,10 +279,12 @@ void OutTextXY(int x, int y, std::string_view text) {
   const internal::TPlacement place{px, py, vertical, width};
   const internal::TClip clip = internal::DrawClip();
   if (clip.Empty()) return;
+  // Once for the string: taking the page's pixels first draws what is owed.
+  std::uint8_t* const pixels = scale.face != nullptr ? internal::ActivePixels() : nullptr;
   long long pen = 0;
   for (char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    internal::DrawGlyph(scale, code, pen, place, static_cast<std::uint8_t>(s.color), clip);
+    internal::DrawGlyph(scale, code, pen, place, static_cast<std::uint8_t>(s.color), clip, pixels);
     pen += scale.Advance(code);
   }
   internal::NoteDrawn();

@@ -3,8 +3,10 @@
 // vertical text, and the German letters.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "game/ui/textfit.h"
 #include "platform/cp437/cp437.h"
@@ -265,6 +267,39 @@ TEST_F(GraphTest, ClippedTextKeepsThePixelsInsideTheViewport) {
     InkOf(SmallFont, direction, 4, 630, 470, text);
     EXPECT_EQ(Pixels(), onScreen) << direction;
   }
+}
+
+// Rows of the larger bitmap faces span more than one byte (a W of the bold
+// sans-serif face at size 2 is wider than 8 pixels): a clip edge at any
+// column or row of the text keeps exactly the pixels on its side.
+TEST_F(GraphTest, AClipEdgeAtAnyPlaceOfAWideFaceKeepsItsSide) {
+  ASSERT_GT(InkOf(SansSerifFont, HorizDir, 2, 200, 200, "W").Width(), 8);
+  for (int direction : {HorizDir, VertDir}) {
+    SetViewPort(0, 0, 639, 479, ClipOn);
+    const TBox box = InkOf(SansSerifFont, direction, 2, 200, 200, "WMW");
+    const auto whole = Pixels();
+    std::vector<std::array<int, 4>> views;
+    for (int x = box.x1; x <= box.x2; ++x) {
+      views.push_back({x, 0, 639, 479});
+      views.push_back({0, 0, x, 479});
+    }
+    for (int y = box.y1; y <= box.y2; ++y) {
+      views.push_back({0, y, 639, 479});
+      views.push_back({0, 0, 639, y});
+    }
+    for (const auto& [x1, y1, x2, y2] : views) {
+      std::set<std::pair<int, int>> inside;
+      for (auto [x, y] : whole) {
+        if (x >= x1 && x <= x2 && y >= y1 && y <= y2) inside.insert({x, y});
+      }
+      SetViewPort(0, 0, 639, 479, ClipOn);
+      ClearDevice();
+      SetViewPort(x1, y1, x2, y2, ClipOn);
+      OutTextXY(200 - x1, 200 - y1, "WMW");
+      ASSERT_EQ(Pixels(), inside) << direction << ": " << x1 << "," << y1 << "-" << x2 << "," << y2;
+    }
+  }
+  SetViewPort(0, 0, 639, 479, ClipOn);
 }
 
 // The German letters that fontgen makes for the stroked fonts; the bitmap
