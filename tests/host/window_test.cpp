@@ -62,14 +62,17 @@ class WindowTest : public testing::Test {
     return RunCommand("DISPLAY=" + xvfb_.Display() + " " + command, out);
   }
 
+  // The id of the demo's window, once one exists.
+  std::string WindowId() {
+    if (X("xdotool search --name '^lexikulo-layers$'", "window.txt") != 0) return {};
+    std::string id = ReadText("window.txt");
+    return id.substr(0, id.find('\n'));
+  }
+
   std::string FindWindow() {
     for (auto deadline = std::chrono::steady_clock::now() + 30s;
          std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-      if (X("xdotool search --name '^lexikulo-layers$'", "window.txt") == 0) {
-        std::string id = ReadText("window.txt");
-        id = id.substr(0, id.find('\n'));
-        if (!id.empty()) return id;
-      }
+      if (std::string id = WindowId(); !id.empty()) return id;
     }
     return {};
   }
@@ -80,6 +83,9 @@ class WindowTest : public testing::Test {
     env.insert(env.end(), {"DISPLAY=" + xvfb_.Display(), "LEXIKULO_VIDEO=sdl",
                            "LEXIKULO_SOUND_LOG=" + log_.string(),
                            "ASAN_OPTIONS=detect_leaks=0"});  // X and SDL keep memory to the end
+    // The server destroys the window of a run that ended only when it
+    // sees the connection close, which can come after the next run starts.
+    Await([&] { return WindowId().empty(); });
     demo_ = std::make_unique<TChild>(
         std::vector<std::string>{(BinaryDir() / "bin" / "lexikulo-layers").string()}, env,
         stderr_.string());
