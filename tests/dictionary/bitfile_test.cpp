@@ -144,50 +144,55 @@ TEST(CachedFileTest, SequentialReadAcrossBlocksAndWindows) {
   EXPECT_EQ(file->ReadByte(), kEndOfFileByte);
 }
 
-// Random bit seeks on a windowed file give the file's bits, in both orders,
-// up to and beyond the end.
-TEST(BitFileTest, RandomBitReadsOnAWindowedFile) {
-  const Bytes bytes = Pattern(150000, 7);
+// Mismatches of `check` at 3000 random bit positions of a 150,000-byte
+// windowed file, in both bit orders: up to 64 bits beyond the end, and one
+// seek in ten within 40 bits before it. `check` seeks and reads itself.
+template <typename Check>
+void ExpectFileBitsAtRandomSeeks(std::uint32_t pattern_seed, std::uint32_t seed, Check check) {
+  const Bytes bytes = Pattern(150000, pattern_seed);
   const std::int64_t bits = static_cast<std::int64_t>(bytes.size()) * 8;
-  std::mt19937 rng(3);
+  std::mt19937 rng(seed);
   for (bool msb : {true, false}) {
     auto file = Open(bytes, 70000, msb);
     std::size_t mismatches = 0;
     for (int i = 0; i < 3000; ++i) {
       std::int64_t pos = rng() % (bits + 64);
       if (i % 10 == 0) pos = bits - 1 - static_cast<std::int64_t>(rng() % 40);
-      file->SeekBit(static_cast<std::int32_t>(pos));
-      for (std::int64_t n = pos; n < pos + 40; ++n)
-        mismatches += file->ReadBit() != BitOf(bytes, n, msb);
+      mismatches += check(*file, bytes, pos, msb, rng);
     }
     EXPECT_EQ(mismatches, 0u) << "msb " << msb;
   }
+}
+
+// Random bit seeks on a windowed file give the file's bits, in both orders,
+// up to and beyond the end.
+TEST(BitFileTest, RandomBitReadsOnAWindowedFile) {
+  ExpectFileBitsAtRandomSeeks(
+      7, 3, [](TBitFile& file, const Bytes& bytes, std::int64_t pos, bool msb, std::mt19937&) {
+        file.SeekBit(static_cast<std::int32_t>(pos));
+        std::size_t mismatches = 0;
+        for (std::int64_t n = pos; n < pos + 40; ++n)
+          mismatches += file.ReadBit() != BitOf(bytes, n, msb);
+        return mismatches;
+      });
 }
 
 // Runs of bits read at once are the file's bits, the first highest, in
 // both orders: across bytes, blocks and window reloads, and past the end
 // (zeros), from any bit offset.
 TEST(BitFileTest, RunsOfBitsOnAWindowedFile) {
-  const Bytes bytes = Pattern(150000, 11);
-  const std::int64_t bits = static_cast<std::int64_t>(bytes.size()) * 8;
-  std::mt19937 rng(5);
-  for (bool msb : {true, false}) {
-    auto file = Open(bytes, 70000, msb);
-    std::size_t mismatches = 0;
-    for (int i = 0; i < 3000; ++i) {
-      std::int64_t pos = rng() % (bits + 64);
-      if (i % 10 == 0) pos = bits - 1 - static_cast<std::int64_t>(rng() % 40);
-      const int count = 1 + static_cast<int>(rng() % 32);
-      file->SeekBit(static_cast<std::int32_t>(pos));
-      std::uint32_t expected = 0;
-      for (std::int64_t n = pos; n < pos + count; ++n) {
-        expected = expected << 1 | static_cast<std::uint32_t>(BitOf(bytes, n, msb));
-      }
-      mismatches += file->ReadBits(count) != expected;
-      mismatches += file->ReadBit() != BitOf(bytes, pos + count, msb);
-    }
-    EXPECT_EQ(mismatches, 0u) << "msb " << msb;
-  }
+  ExpectFileBitsAtRandomSeeks(
+      11, 5, [](TBitFile& file, const Bytes& bytes, std::int64_t pos, bool msb, std::mt19937& rng) {
+        const int count = 1 + static_cast<int>(rng() % 32);
+        file.SeekBit(static_cast<std::int32_t>(pos));
+        std::uint32_t expected = 0;
+        for (std::int64_t n = pos; n < pos + count; ++n) {
+          expected = expected << 1 | static_cast<std::uint32_t>(BitOf(bytes, n, msb));
+        }
+        std::size_t mismatches = file.ReadBits(count) != expected;
+        mismatches += file.ReadBit() != BitOf(bytes, pos + count, msb);
+        return mismatches;
+      });
 }
 
 }  // namespace
