@@ -8,6 +8,9 @@ namespace {
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string_view TrimOf(std::string_view s, std::string_view chars) {
   std::size_t first = s.find_first_not_of(chars);
@@ -42,16 +45,14 @@ bool SameText(std::string_view a, std::string_view b) {
 
 std::string NextField(std::string& s, char sep) {
   const std::size_t n = s.size();
-  std::size_t at = 0;
+  const char stops[] = {sep, '"', '\0'};
+  std::size_t at = s.find_first_of(stops);
   while (at < n && s[at] != sep) {
-    if (s[at] == '"') {
-      ++at;
-      while (at + 1 < n && s[at] != '"') ++at;
-    }
-    ++at;
+    // A quoted part runs to its closing quote; one that is not closed
+    // before the last character takes in the rest of the line.
+    const std::size_t close = s.find('"', at + 1);
+    at = close < n - 1 ? s.find_first_of(stops, close + 1) : n;
   }
-  // A quote that opens on the last character carries the position one past
-  // the end.
   at = std::min(at, n);
   std::string field = Trim(std::string_view(s).substr(0, at));
   // In place: a line of many fields would be copied once for each.
@@ -61,13 +62,17 @@ std::string NextField(std::string& s, char sep) {
 
 void ReplaceAll(std::string_view pattern, std::string_view replacement, std::string& s) {
   if (pattern.empty()) return;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t at = UpperCase(s).find(pattern, from);
-    if (at == std::string::npos) return;
+  // The first character in both cases, so that only the places where the
+  // pattern may start are compared.
+  const char first[] = {pattern[0], Lower(pattern[0]), '\0'};
+  for (std::size_t at = s.find_first_of(first); at != std::string::npos;) {
+    if (!SameText(std::string_view(s).substr(at, pattern.size()), pattern)) {
+      at = s.find_first_of(first, at + 1);
+      continue;
+    }
     s.replace(at, pattern.size(), replacement);
     if (s.size() > kMaxString) s.resize(kMaxString);
-    from = at + replacement.size();
+    at = s.find_first_of(first, at + replacement.size());
   }
 }
 

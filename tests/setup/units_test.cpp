@@ -41,6 +41,9 @@ TEST(SetupStringsTest, TrimUpperCaseAndReplaceAll) {
     ReplaceAll("{DIR}", c.replacement, s);
     EXPECT_EQ(s, c.expected) << c.text;
   }
+  std::string letters = "zabcAbCab";
+  ReplaceAll("ABC", "-", letters);
+  EXPECT_EQ(letters, "z--ab");
 }
 
 TEST(SetupStringsTest, NextFieldSplitsOutsideQuotes) {
@@ -172,8 +175,8 @@ TEST(SetupInfTest, GetInfStringFindsTheFirstKeyOfTheFirstSection) {
       {"SETUP", "TITLE", "QUIM 1.0"},          // case of section and key; blanks trimmed
       {"SETUP", "CAPTION", "\"Installation"},  // the closing quote went when the line was read
       {"SETUP", "welcome", "\"Hallo, Welt"},
-      {"SETUP", "DIR", "-"},                 // the second [SETUP] is never read
-      {"DISKS", "1", "A,Programmdiskette"},  // a blank-padded header names the section
+      {"SETUP", "DIR", "-"},                       // the second [SETUP] is never read
+      {"DISKS", "1", "A,Programmdiskette"},        // a blank-padded header names the section
       {"SETUP", "KEIN GLEICH", "-"},
       {"FILES", "NACH", "-"},  // "[FILES" starts no section
       {"FEHLT", "TITLE", "-"},
