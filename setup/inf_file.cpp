@@ -125,22 +125,52 @@ int TInfFile::Load(std::string_view dos_path) {
 
 void TInfFile::AddLine(std::string_view line) {
   std::string kept = Trim(line.substr(0, std::min(line.size(), kMaxString)));
-  if (!kept.empty() && kept[0] != ';') lines_.push_back(std::move(kept));
+  if (kept.empty() || kept[0] == ';') return;
+  if (kept[0] == '[') {
+    TOpening opening{lines_.size()};
+    if (auto name = HeaderName(kept)) {
+      const std::string_view trimmed = TrimmedView(*name);
+      opening.Named = true;
+      opening.NameAt = 1;
+      opening.NameSize = name->size();
+      opening.TrimmedAt =
+          trimmed.empty() ? 1 : static_cast<std::size_t>(trimmed.data() - kept.data());
+      opening.TrimmedSize = trimmed.size();
+    }
+    openings_.push_back(opening);
+  }
+  lines_.push_back(std::move(kept));
+}
+
+std::string_view TInfFile::NameOf(const TOpening& opening, bool trimmed) const {
+  return std::string_view(lines_[opening.Line])
+      .substr(trimmed ? opening.TrimmedAt : opening.NameAt,
+              trimmed ? opening.TrimmedSize : opening.NameSize);
+}
+
+std::optional<TInfFile::TRange> TInfFile::FindSection(std::string_view section, bool trimmed,
+                                                      bool to_header) const {
+  const auto found = std::find_if(openings_.begin(), openings_.end(), [&](const TOpening& at) {
+    return at.Named && SameText(NameOf(at, trimmed), section);
+  });
+  if (found == openings_.end()) return std::nullopt;
+  const auto next = std::find_if(found + 1, openings_.end(), [to_header](const TOpening& at) {
+    return at.Named || !to_header;
+  });
+  return TRange{found->Line + 1, next == openings_.end() ? lines_.size() : next->Line};
 }
 
 std::string TInfFile::GetInfString(std::string_view section, std::string_view key,
                                    std::string_view default_value) const {
-  bool inside = false;
-  for (const std::string& line : lines_) {
-    if (auto name = HeaderName(line)) {
-      if (inside) break;
-      inside = SameText(TrimmedView(*name), section);
-      continue;
-    }
-    std::size_t equals = line.find('=');
-    if (inside && equals != std::string::npos &&
-        SameText(TrimmedView(std::string_view(line).substr(0, equals)), key)) {
-      return TrimSpaces(std::string_view(line).substr(equals + 1));
+  // Keys are looked for up to the next header; a line that only opens
+  // with "[" may still set one.
+  if (const auto range = FindSection(section, true, true)) {
+    for (std::size_t at = range->First; at < range->End; ++at) {
+      const std::string_view line = lines_[at];
+      const std::size_t equals = line.find('=');
+      if (equals != std::string_view::npos && SameText(TrimmedView(line.substr(0, equals)), key)) {
+        return TrimSpaces(line.substr(equals + 1));
+      }
     }
   }
   return std::string(default_value);
@@ -155,21 +185,13 @@ std::int32_t TInfFile::GetInfInt(std::string_view section, std::string_view key,
 
 void TInfFile::ForEachInSection(std::string_view section,
                                 const std::function<void(const std::string& line)>& action) const {
-  std::size_t at = 0;
-  bool found = false;
-  while (at < lines_.size() && !found) {
-    auto name = HeaderName(lines_[at++]);
-    found = name && SameText(*name, section);
+  if (const auto range = FindSection(section, false, false)) {
+    for (std::size_t at = range->First; at < range->End; ++at) action(lines_[at]);
   }
-  if (!found) return;
-  for (; at < lines_.size() && lines_[at][0] != '['; ++at) action(lines_[at]);
 }
 
 bool TInfFile::HasSection(std::string_view section) const {
-  return std::any_of(lines_.begin(), lines_.end(), [section](const std::string& line) {
-    auto name = HeaderName(line);
-    return name && SameText(TrimmedView(*name), section);
-  });
+  return FindSection(section, true, true).has_value();
 }
 
 std::optional<TChecksum> TInfFile::ChecksumOf(const TFileLine& entry) const {

@@ -103,7 +103,25 @@ class TInfFile {
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
+  // A line that starts with "[", kept as it is added so that a lookup
+  // compares section names and not every line of the file. `Named` when it
+  // holds "]": a header, its name between them (`Name`, and `Trimmed`
+  // without blanks and double quotes, as offsets into the line).
+  struct TOpening {
+    std::size_t Line = 0;
+    bool Named = false;
+    std::size_t NameAt = 0, NameSize = 0, TrimmedAt = 0, TrimmedSize = 0;
+  };
+  // The lines after the first header of `section` that `trimmed` (or not)
+  // names, up to the next opening line (`to_header`: the next header).
+  struct TRange {
+    std::size_t First = 0, End = 0;
+  };
+  std::optional<TRange> FindSection(std::string_view section, bool trimmed, bool to_header) const;
+  std::string_view NameOf(const TOpening& opening, bool trimmed) const;
+
   std::vector<std::string> lines_;
+  std::vector<TOpening> openings_;
 };
 
 }  // namespace setup

@@ -161,6 +161,8 @@ TEST(SetupInfTest, GetInfStringFindsTheFirstKeyOfTheFirstSection) {
       "TITLE=zweiter Titel",
       "KEIN GLEICH",
       "\"Welcome\" = \"Hallo, Welt\"",
+      "[ohne Klammer",
+      "HINTER=der offenen Klammer",
       "[ DISKS ]",
       "1=A,Programmdiskette",
       "[SETUP]",
@@ -175,6 +177,7 @@ TEST(SetupInfTest, GetInfStringFindsTheFirstKeyOfTheFirstSection) {
       {"SETUP", "TITLE", "QUIM 1.0"},          // case of section and key; blanks trimmed
       {"SETUP", "CAPTION", "\"Installation"},  // the closing quote went when the line was read
       {"SETUP", "welcome", "\"Hallo, Welt"},
+      {"SETUP", "HINTER", "der offenen Klammer"},  // "[" alone ends no section's keys
       {"SETUP", "DIR", "-"},                       // the second [SETUP] is never read
       {"DISKS", "1", "A,Programmdiskette"},        // a blank-padded header names the section
       {"SETUP", "KEIN GLEICH", "-"},
