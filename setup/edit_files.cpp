@@ -110,6 +110,13 @@ std::set<std::string> HeldLines(const std::string& path) {
   return lines;
 }
 
+// `name` as given, else along `dirs`, else along PATH: the environment is
+// read only when the nearer places do not hold the file, as they mostly do.
+std::string SearchFile(std::string_view name, std::initializer_list<std::string_view> dirs) {
+  std::string found = dos::FSearch(name, SearchList(dirs));
+  return found.empty() ? dos::FSearch(name, dos::GetEnv("PATH")) : found;
+}
+
 // Where an INI-form file is: found along the current directory, its own
 // directory, that directory's root and PATH; else where it was named.
 std::string FindIniFile(std::string_view file_name) {
@@ -121,9 +128,30 @@ std::string FindIniFile(std::string_view file_name) {
     parts = dos::FSplit(file_name);
   }
   std::string name = parts.Name + parts.Ext;
-  std::string found =
-      dos::FSearch(name, SearchList({parts.Dir, Cut(parts.Dir, 3), dos::GetEnv("PATH")}));
+  std::string found = SearchFile(name, {parts.Dir, Cut(parts.Dir, 3)});
   return dos::FExpand(found.empty() ? parts.Dir + name : found);
+}
+
+// SetIniValue on the file that FindIniFile gave.
+bool SetIniValueAt(const std::string& path, std::string_view section, std::string_view key,
+                   std::string_view value) {
+  const std::string key_line = std::string(key) + " = " + std::string(value);
+  dos::TFile in;
+  int opened = in.Open(path, dos::OpenMode::kRead);
+  if (opened == dos::kFileNotFound || opened == dos::kPathNotFound) {
+    return WriteNewFile(path, "[" + std::string(section) + "]\r\n" + key_line + "\r\n");
+  }
+  if (opened != dos::kOk) return false;
+  std::string bytes;
+  const bool read = ReadWhole(in, bytes);
+  in.Close();
+  if (!read) return false;
+  // The bytes from an end-of-file mark on stay behind the text as they are.
+  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  const std::string changed =
+      WithKeySet(std::string_view(bytes).substr(0, end), section, key, key_line) +
+      bytes.substr(end);
+  return changed == bytes || WriteNewFile(path, changed);
 }
 
 }  // namespace
@@ -144,13 +172,14 @@ std::optional<std::string> TEditRun::EditLine(std::string line) {
   std::string value = Cut(NextField(line, ','), kMaxString);
   ReplaceAll("{DIR}", target_dir_, value);
   if (section.empty() && key.empty()) return EditText(file, value);
-  if (SetIniValue(section, key, value, file)) return std::nullopt;
-  return LastName(FindIniFile(file));
+  const std::string path = FindIniFile(file);
+  if (SetIniValueAt(path, section, key, value)) return std::nullopt;
+  return LastName(path);
 }
 
 std::optional<std::string> TEditRun::EditText(const std::string& file, const std::string& value) {
   std::string root = Cut(target_dir_, 1) + ":\\";
-  std::string path = dos::FSearch(file, SearchList({target_dir_, root, dos::GetEnv("PATH")}));
+  std::string path = SearchFile(file, {target_dir_, root});
   if (path.empty()) path = JoinPath(target_dir_, file);
   const std::string id = UpperCase(dos::FExpand(path));
   auto held = held_.find(id);
@@ -167,40 +196,27 @@ std::optional<std::string> TEditRun::EditText(const std::string& file, const std
 
 bool SetIniValue(std::string_view section, std::string_view key, std::string_view value,
                  std::string_view file_name) {
-  const std::string path = FindIniFile(file_name);
-  const std::string key_line = std::string(key) + " = " + std::string(value);
-  dos::TFile in;
-  int opened = in.Open(path, dos::OpenMode::kRead);
-  if (opened == dos::kFileNotFound || opened == dos::kPathNotFound) {
-    return WriteNewFile(path, "[" + std::string(section) + "]\r\n" + key_line + "\r\n");
-  }
-  if (opened != dos::kOk) return false;
-  std::string bytes;
-  const bool read = ReadWhole(in, bytes);
-  in.Close();
-  if (!read) return false;
-  // The bytes from an end-of-file mark on stay behind the text as they are.
-  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
-  const std::string changed =
-      WithKeySet(std::string_view(bytes).substr(0, end), section, key, key_line) +
-      bytes.substr(end);
-  return changed == bytes || WriteNewFile(path, changed);
+  return SetIniValueAt(FindIniFile(file_name), section, key, value);
 }
 
+// Without copies: WithKeySet asks these of every line of the file.
 bool IsSectionLine(std::string_view line, std::string_view section) {
   if (section.empty()) return true;
-  return SameText(Trim(line), "[" + Trim(section) + "]");
+  const std::string_view header = TrimmedView(line), name = TrimmedView(section);
+  return header.size() == name.size() + 2 && header.front() == '[' && header.back() == ']' &&
+         SameText(header.substr(1, name.size()), name);
 }
 
 bool IsOtherSection(std::string_view line, std::string_view section) {
   if (section.empty() || IsSectionLine(line, section)) return false;
-  std::string trimmed = Trim(line);
+  const std::string_view trimmed = TrimmedView(line);
   return !trimmed.empty() && trimmed[0] == '[';
 }
 
 bool IsKeyLine(std::string_view line, std::string_view key) {
   std::size_t equals = line.find('=');
-  return equals != std::string_view::npos && SameText(Trim(line.substr(0, equals)), Trim(key));
+  return equals != std::string_view::npos &&
+         SameText(TrimmedView(line.substr(0, equals)), TrimmedView(key));
 }
 
 }  // namespace setup
