@@ -153,8 +153,10 @@ void AddText(const std::string& before, const std::string& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // No clearing between inputs: each writes the one file it edits anew,
+  // found where it lies before any other place is looked at, and an edit
+  // leaves nothing else behind.
   fuzzsupport::Sandbox();
-  fuzzsupport::ClearSandbox();
   TInput in(data, size);
   const int edit = in.Byte() & 3;
   std::string section = Field(in, 32, kTextChars), key = Field(in, 32, kNameChars);
