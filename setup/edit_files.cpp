@@ -165,11 +165,11 @@ std::optional<std::string> EditFiles(const TInfFile& inf, std::string_view targe
   return failed;
 }
 
-std::optional<std::string> TEditRun::EditLine(std::string line) {
-  std::string file = Cut(NextField(line, ','), kMaxPath);
-  std::string section = Cut(NextField(line, ','), kMaxName);
-  std::string key = Cut(NextField(line, ','), kMaxName);
-  std::string value = Cut(NextField(line, ','), kMaxString);
+std::optional<std::string> TEditRun::EditLine(std::string_view line) {
+  std::string file = Cut(NextFieldView(line, ','), kMaxPath);
+  std::string section = Cut(NextFieldView(line, ','), kMaxName);
+  std::string key = Cut(NextFieldView(line, ','), kMaxName);
+  std::string value = Cut(NextFieldView(line, ','), kMaxString);
   ReplaceAll("{DIR}", target_dir_, value);
   if (section.empty() && key.empty()) return EditText(file, value);
   const std::string path = FindIniFile(file);

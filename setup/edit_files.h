@@ -37,7 +37,7 @@ class TEditRun {
   // changed. A line appended to a text file that held it before this run
   // is left out, so that a second installation does not repeat it; lines
   // appended within one run stay as the INF lists them.
-  std::optional<std::string> EditLine(std::string line);
+  std::optional<std::string> EditLine(std::string_view line);
 
  private:
   std::optional<std::string> EditText(const std::string& file, const std::string& value);

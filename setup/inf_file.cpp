@@ -54,34 +54,39 @@ bool ForbiddenInName(char c) {
          std::string_view("\"*?,:;=<>|").find(c) != std::string_view::npos;
 }
 
+// Whether `source` names a file below the source directory (see
+// SourceNames); its names go into `names` when that is given.
+bool TakeNames(std::string_view source, std::vector<std::string>* names) {
+  if (std::any_of(source.begin(), source.end(), ForbiddenInName)) return false;
+  for (;;) {
+    const std::size_t end = source.find_first_of("\\/");
+    const std::string_view name = source.substr(0, end);
+    if (name.empty() || name == "." || name == "..") return false;
+    if (names != nullptr) names->emplace_back(name);
+    if (end == std::string_view::npos) return true;
+    source.remove_prefix(end + 1);
+  }
+}
+
 }  // namespace
 
-TFileLine SplitFileLine(std::string line) {
+TFileLine SplitFileLine(std::string_view line) {
   TFileLine entry;
-  std::string disk = NextField(line, ':');
+  const std::string_view disk = NextFieldView(line, ':');
   if (!disk.empty()) entry.Disk = disk[0];
-  entry.Source = Cut(NextField(line, ','), kMaxPath);
-  entry.Label = Cut(NextField(line, ','), 64);
-  entry.SubDir = Cut(NextField(line, ','), kMaxPath);
+  entry.Source = Cut(NextFieldView(line, ','), kMaxPath);
+  entry.Label = Cut(NextFieldView(line, ','), 64);
+  entry.SubDir = Cut(NextFieldView(line, ','), kMaxPath);
   return entry;
 }
 
 std::vector<std::string> SourceNames(std::string_view source) {
-  if (std::any_of(source.begin(), source.end(), ForbiddenInName)) return {};
   std::vector<std::string> names;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = source.find_first_of("\\/", start);
-    std::string name(source.substr(start, end - start));
-    if (name.empty() || name == "." || name == "..") return {};
-    names.push_back(name);
-    if (end == std::string_view::npos) return names;
-    start = end + 1;
-  }
+  return TakeNames(source, &names) ? names : std::vector<std::string>{};
 }
 
 bool NamesAFile(const TFileLine& entry) {
-  return entry.Disk != '\0' && !SourceNames(entry.Source).empty();
+  return entry.Disk != '\0' && TakeNames(entry.Source, nullptr);
 }
 
 std::string ChecksumKey(const TFileLine& entry) {
@@ -95,11 +100,10 @@ std::string FormatChecksum(const TChecksum& checksum) {
 }
 
 std::optional<TChecksum> ParseChecksum(std::string_view value) {
-  std::string rest(value);
-  std::string size = NextField(rest, ',');
-  std::string crc = NextField(rest, ',');
+  std::string_view rest = value;
+  const std::string_view size = NextFieldView(rest, ','), crc = NextFieldView(rest, ',');
   TChecksum checksum;
-  auto whole = [](const std::string& text, int base, auto& number) {
+  auto whole = [](std::string_view text, int base, auto& number) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
   };
@@ -131,7 +135,6 @@ void TInfFile::AddLine(std::string_view line) {
     if (auto name = HeaderName(kept)) {
       const std::string_view trimmed = TrimmedView(*name);
       opening.Named = true;
-      opening.NameAt = 1;
       opening.NameSize = name->size();
       opening.TrimmedAt =
           trimmed.empty() ? 1 : static_cast<std::size_t>(trimmed.data() - kept.data());
@@ -144,14 +147,15 @@ void TInfFile::AddLine(std::string_view line) {
 
 std::string_view TInfFile::NameOf(const TOpening& opening, bool trimmed) const {
   return std::string_view(lines_[opening.Line])
-      .substr(trimmed ? opening.TrimmedAt : opening.NameAt,
-              trimmed ? opening.TrimmedSize : opening.NameSize);
+      .substr(trimmed ? opening.TrimmedAt : 1, trimmed ? opening.TrimmedSize : opening.NameSize);
 }
 
 std::optional<TInfFile::TRange> TInfFile::FindSection(std::string_view section, bool trimmed,
                                                       bool to_header) const {
+  // The size alone tells most names apart.
   const auto found = std::find_if(openings_.begin(), openings_.end(), [&](const TOpening& at) {
-    return at.Named && SameText(NameOf(at, trimmed), section);
+    return at.Named && (trimmed ? at.TrimmedSize : at.NameSize) == section.size() &&
+           SameText(NameOf(at, trimmed), section);
   });
   if (found == openings_.end()) return std::nullopt;
   const auto next = std::find_if(found + 1, openings_.end(), [to_header](const TOpening& at) {
@@ -180,7 +184,7 @@ std::int32_t TInfFile::GetInfInt(std::string_view section, std::string_view key,
                                  std::int32_t default_value) const {
   std::string text = GetInfString(section, key, "");
   if (text.empty()) return default_value;
-  return ParseNumber(Trim(text)).value_or(default_value);
+  return ParseNumber(TrimmedView(text)).value_or(default_value);
 }
 
 void TInfFile::ForEachInSection(std::string_view section,
@@ -207,7 +211,8 @@ std::optional<TInfFault> TInfFile::FindFault() const {
   });
   ForEachInSection(kChecksumSection, [&fault](const std::string& line) {
     std::size_t equals = line.find('=');
-    if (!fault && (equals == std::string::npos || !ParseChecksum(line.substr(equals + 1)))) {
+    if (!fault && (equals == std::string::npos ||
+                   !ParseChecksum(std::string_view(line).substr(equals + 1)))) {
       fault = TInfFault{TInfFault::kBadChecksum, line};
     }
   });

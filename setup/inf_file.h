@@ -34,7 +34,7 @@ struct TFileLine {
   char Disk = '\0';  // the first character of the disk field; '\0' when it is empty
   std::string Source, Label, SubDir;
 };
-TFileLine SplitFileLine(std::string line);
+TFileLine SplitFileLine(std::string_view line);
 
 // The names of a source below the source directory, or nothing when it
 // names no file there: empty, a leading "\", an empty, "." or ".." name, or
@@ -105,12 +105,12 @@ class TInfFile {
  private:
   // A line that starts with "[", kept as it is added so that a lookup
   // compares section names and not every line of the file. `Named` when it
-  // holds "]": a header, its name between them (`Name`, and `Trimmed`
-  // without blanks and double quotes, as offsets into the line).
+  // holds "]": a header, its name between "[" and "]" (`NameSize`), and
+  // that name without blanks and double quotes (at `TrimmedAt`).
   struct TOpening {
     std::size_t Line = 0;
     bool Named = false;
-    std::size_t NameAt = 0, NameSize = 0, TrimmedAt = 0, TrimmedSize = 0;
+    std::size_t NameSize = 0, TrimmedAt = 0, TrimmedSize = 0;
   };
   // The lines after the first header of `section` that `trimmed` (or not)
   // names, up to the next opening line (`to_header`: the next header).

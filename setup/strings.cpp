@@ -43,20 +43,31 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string NextField(std::string& s, char sep) {
+std::string_view NextFieldView(std::string_view& s, char sep) {
   const std::size_t n = s.size();
-  const char stops[] = {sep, '"', '\0'};
-  std::size_t at = s.find_first_of(stops);
+  // The next separator or quote from `from` on: one call each that looks
+  // at many characters at once.
+  auto next_stop = [s, sep](std::size_t from) {
+    return std::min(s.find(sep, from), s.find('"', from));
+  };
+  std::size_t at = next_stop(0);
   while (at < n && s[at] != sep) {
     // A quoted part runs to its closing quote; one that is not closed
     // before the last character takes in the rest of the line.
     const std::size_t close = s.find('"', at + 1);
-    at = close < n - 1 ? s.find_first_of(stops, close + 1) : n;
+    at = close < n - 1 ? next_stop(close + 1) : n;
   }
   at = std::min(at, n);
-  std::string field = Trim(std::string_view(s).substr(0, at));
+  const std::string_view field = TrimmedView(s.substr(0, at));
+  s.remove_prefix(std::min(at + 1, n));
+  return field;
+}
+
+std::string NextField(std::string& s, char sep) {
+  std::string_view rest = s;
+  std::string field(NextFieldView(rest, sep));
   // In place: a line of many fields would be copied once for each.
-  s.erase(0, std::min(at + 1, n));
+  s.erase(0, s.size() - rest.size());
   return field;
 }
 

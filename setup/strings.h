@@ -8,6 +8,7 @@
 //   UpperCase   - "a"-"z" as capitals, everything else as it is (comparisons, "{DIR}")
 //   SameText    - equal without regard to the case of "a"-"z" (section and key names)
 //   NextField   - takes the next field off the front of a list line (FILES, INI, DISKS)
+//   NextFieldView - NextField without copies (SplitFileLine, ParseChecksum, EditLine)
 //   ReplaceAll  - replaces every occurrence of a capitalised pattern ("{DIR}" in INI values)
 //   Cut         - the first characters of a text (the fixed widths of fields and paths)
 #pragma once
@@ -31,6 +32,8 @@ bool SameText(std::string_view a, std::string_view b);
 // quotes, trimmed with Trim; `s` keeps the text after that separator (or
 // becomes empty when there is none).
 std::string NextField(std::string& s, char sep);
+// NextField without copies: the field is a view into what `s` views.
+std::string_view NextFieldView(std::string_view& s, char sep);
 
 // Replaces every occurrence of `pattern` (given in capitals) in `s`, found
 // without regard to case; the inserted text is not searched again. The

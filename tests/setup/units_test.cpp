@@ -281,6 +281,7 @@ TEST(SetupInfTest, FilesLinesSplitAndNameAFileOrNot) {
   }
   EXPECT_EQ(SplitFileLine("1:A.TXT," + std::string(70, 'L')).Label, std::string(64, 'L'));
   EXPECT_EQ(SourceNames("DATEN/SUB\\A.TXT"), (std::vector<std::string>{"DATEN", "SUB", "A.TXT"}));
+  EXPECT_TRUE(SourceNames("DATEN\\SUB\\..").empty());  // no names kept from before the fault
 }
 
 TEST(SetupInfTest, ChecksumsAreReadOnlyWhole) {
