@@ -54,7 +54,11 @@ void DrawSquare(int column, int row, bool draw, std::uint8_t& kind) {
   if (draw) {
     graph::SetFillStyle(graph::SolidFill, kind);
     mouse::HideMouse();
-    graph::Bar3D(28 * column, 28 * row, 28 * column + 28, 28 * row + 28, 0, graph::TopOff);
+    // A flat bar: its fill and its outline. The game draws with solid lines
+    // only, so the bar's sides of no depth would add no pixel.
+    const int x = 28 * column, y = 28 * row;
+    graph::Bar(x, y, x + 28, y + 28);
+    graph::Rectangle(x, y, x + 28, y + 28);
     char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
     if (letter != kEmptySquare) {
       Button(28 * column + 2, 28 * row + 2, 28 * column + 26, 28 * row + 26, 6,
