@@ -103,10 +103,13 @@ void DrawLogEntry(int e) {
                 entry.Points);
 }
 
-int InBagWithLetter(char letter) {
-  int count = 0;
-  for (int n = 1; n <= kTileCount; ++n) count += Game.InBag[n] == 1 && TileLetter(n) == letter;
-  return count;
+// How many tiles of each letter the bag holds, counted in one pass.
+std::array<int, 256> InBagByLetter() {
+  std::array<int, 256> counts{};
+  for (int n = 1; n <= kTileCount; ++n) {
+    if (Game.InBag[n] == 1) ++counts[static_cast<unsigned char>(TileLetter(n))];
+  }
+  return counts;
 }
 
 void DrawLettersLeft() {
@@ -114,12 +117,13 @@ void DrawLettersLeft() {
   graph::SetColor(14);
   Text(10, 0, "Restbuchstaben:");
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"_cp437;
+  const std::array<int, 256> in_bag = InBagByLetter();
   for (int k = 0; k < static_cast<int>(letters.size()); ++k) {
     const int y = 20 + 15 * k;
     Text(10, y, std::string(1, letters[k]));
     graph::SetFillStyle(graph::SolidFill, 0);
     graph::Bar(50, y, 70, y + 15);
-    Text(50, y, Decimal(InBagWithLetter(letters[k])));
+    Text(50, y, Decimal(in_bag[static_cast<unsigned char>(letters[k])]));
   }
   Text(0, 455, "Gesamt:");
   Text(100, 455, Decimal(TilesInBag()));
