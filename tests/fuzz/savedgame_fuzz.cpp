@@ -30,6 +30,7 @@
 #include "game/storage/savedgames.h"
 #include "game/ui/board.h"
 #include "platform/cp437/cp437.h"
+#include "platform/graph/graph.h"
 #include "tests/fuzz/sandbox.h"
 #include "tests/fuzz/screen.h"
 #include "tools/lexikulo-dict/dict_writer.h"
@@ -97,7 +98,7 @@ void RequireTurnWithinBounds(const TGameState& before, int player) {
 
 // What the screen shows of a loaded record: the board, the rack and the
 // player to move as the saved games' panel leaves them, and both pages of
-// the statistics.
+// the statistics in the left panel, where the game shows them.
 void Draw() {
   RedrawBoard();
   for (int k = 1; k <= kRackSlots; ++k) {
@@ -105,8 +106,10 @@ void Draw() {
   }
   DrawLevelLine(Settings.Level());
   DrawPlayerButton();
+  graph::SetViewPort(0, 0, 490, graph::GetMaxY(), graph::ClipOn);
   ShowScoreChart();
   ShowWordsAndRest();
+  graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::ClipOn);
 }
 
 }  // namespace
