@@ -2,7 +2,9 @@
 #include "game/core/state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/palette.h"
@@ -47,6 +49,20 @@ namespace {
 // walk defines the layout for both directions. Runs of bytes that lie in
 // the record as in the image go as one block: the walk is on every load,
 // save and check, and a byte at a time would cost a compare each.
+// The word log is such a run: entry after entry, the length byte, the
+// room, the player and the points.
+static_assert(std::is_trivially_copyable_v<TWordLogEntry> && sizeof(TWordLogEntry) == 258 &&
+              offsetof(TWordLogEntry, Player) == 256 && offsetof(TWordLogEntry, Points) == 257);
+
+template <typename T>
+auto* BytesOf(T* object) {
+  if constexpr (std::is_const_v<T>) {
+    return reinterpret_cast<const std::uint8_t*>(object);
+  } else {
+    return reinterpret_cast<std::uint8_t*>(object);
+  }
+}
+
 template <typename Io>
 void WalkImage(Io& io, auto& s) {
   io.Byte(s.CurrentPlayer);                // 0
@@ -55,19 +71,15 @@ void WalkImage(Io& io, auto& s) {
   for (int x = 1; x <= kBoardSize; ++x) {  // 102
     io.Block(&s.Committed[x][1], kBoardSize);
   }
-  io.Block(&s.RackFilled[1], kRackSlots);                               // 327
-  for (auto& column : s.Board) io.Block(column.data(), column.size());  // 334
-  for (int k = 1; k <= kWordLogSize; ++k) {                             // 623
-    io.String(s.WordLog[k].Word);
-    io.Byte(s.WordLog[k].Player);
-    io.Byte(s.WordLog[k].Points);
-  }
-  for (int p = 1; p <= kPlayersMax; ++p) io.String(s.PlayerNames[p]);  // 26423
-  for (int p = 1; p <= kPlayersMax; ++p) io.Word(s.Scores[p]);         // 26467
-  io.Block(&s.Rack[1], kRackSlots);                                    // 26475
-  io.Block(&s.LaidX[1], kMaxLaid);                                     // 26482
-  io.Block(&s.LaidY[1], kMaxLaid);                                     // 26497
-  io.Block(s.Reserved.data(), s.Reserved.size());                      // 26512
+  io.Block(&s.RackFilled[1], kRackSlots);                                  // 327
+  for (auto& column : s.Board) io.Block(column.data(), column.size());     // 334
+  io.Block(BytesOf(&s.WordLog[1]), kWordLogSize * sizeof(TWordLogEntry));  // 623
+  for (int p = 1; p <= kPlayersMax; ++p) io.String(s.PlayerNames[p]);      // 26423
+  for (int p = 1; p <= kPlayersMax; ++p) io.Word(s.Scores[p]);             // 26467
+  io.Block(&s.Rack[1], kRackSlots);                                        // 26475
+  io.Block(&s.LaidX[1], kMaxLaid);                                         // 26482
+  io.Block(&s.LaidY[1], kMaxLaid);                                         // 26497
+  io.Block(s.Reserved.data(), s.Reserved.size());                          // 26512
 }
 
 struct TWriter {
