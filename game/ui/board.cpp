@@ -31,6 +31,17 @@ void Text(int x, int y, int colour, std::string_view text) {
   graph::OutTextXY(x, y, text);
 }
 
+// A square's fill and its tile, within its outline: a flat bar whose
+// outline the caller draws. The game draws with solid lines of normal
+// width only, so a bar of no depth is its fill and its outline.
+void DrawSquareFace(int column, int row, int kind) {
+  const int x = 28 * column, y = 28 * row;
+  graph::SetFillStyle(graph::SolidFill, kind);
+  graph::Bar(x, y, x + 28, y + 28);
+  const char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
+  if (letter != kEmptySquare) Button(x + 2, y + 2, x + 26, y + 26, 6, std::string(1, letter));
+}
+
 }  // namespace
 
 std::string Decimal(long value) {
@@ -52,18 +63,9 @@ void DrawSquare(int column, int row, bool draw, std::uint8_t& kind) {
   graph::SetColor(0);
   kind = PremiumKindOf(column, row);
   if (draw) {
-    graph::SetFillStyle(graph::SolidFill, kind);
     mouse::HideMouse();
-    // A flat bar: its fill and its outline. The game draws with solid lines
-    // only, so the bar's sides of no depth would add no pixel.
-    const int x = 28 * column, y = 28 * row;
-    graph::Bar(x, y, x + 28, y + 28);
-    graph::Rectangle(x, y, x + 28, y + 28);
-    char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
-    if (letter != kEmptySquare) {
-      Button(28 * column + 2, 28 * row + 2, 28 * column + 26, 28 * row + 26, 6,
-             std::string(1, letter));
-    }
+    DrawSquareFace(column, row, kind);
+    graph::Rectangle(28 * column, 28 * row, 28 * column + 28, 28 * row + 28);
     mouse::ShowMouse();
   }
   if (kind == kFrame) DrawLegend();
@@ -169,13 +171,25 @@ void DrawSidePanel() {
   mouse::ShowMouse();
 }
 
+// The squares' outlines are the board's grid: each square's outline is
+// drawn over by its neighbours' fills and then drawn again in the same
+// black, and neither tiles nor marks reach it, so the grid drawn once
+// after all squares leaves the same pixels as every square drawn whole.
 void RedrawBoard() {
+  mouse::HideMouse();
   for (int x = 1; x <= kBoardSize; ++x) {
     for (int y = 1; y <= kBoardSize; ++y) {
-      DrawSquare(x, y);
+      DrawSquareFace(x, y, PremiumKindOf(x, y));
       DrawTileMarks(x, y, false);
     }
   }
+  graph::SetColor(0);
+  constexpr int kFirst = 28, kLast = 28 * (kBoardSize + 1);
+  for (int at = kFirst; at <= kLast; at += 28) {
+    graph::Line(kFirst, at, kLast, at);
+    graph::Line(at, kFirst, at, kLast);
+  }
+  mouse::ShowMouse();
 }
 
 void RedrawBoardInRandomOrder() {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "game/core/rack.h"
 #include "game/core/state.h"
@@ -12,6 +14,7 @@
 #include "game/ui/board.h"
 #include "game/ui/palette.h"
 #include "platform/clock/clock.h"
+#include "platform/cp437/cp437.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 #include "tests/game/game_fixture.h"
@@ -113,6 +116,37 @@ TEST(BoardPieces, DrawAnyImageWithinBounds) {
     DrawPlayerButton();
   }
   SUCCEED();  // the sanitizer build proves that nothing was read out of bounds
+}
+
+// The board redrawn at once is the board drawn square by square, each
+// whole with its marks, column by column: on a full board of committed
+// tiles, the widest values ("10") beside every edge of the grid included.
+TEST(BoardPieces, RedrawnBoardIsEverySquareDrawnWhole) {
+  testing::FreshMachine();
+  testing::EnterGraphics();
+  const std::string letters = "QXYAMÖÜZ"_cp437;
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      Game.Board[x][y] = letters[static_cast<std::size_t>(x + y) % letters.size()];
+      Game.Committed[x][y] = 1;
+    }
+  }
+  const auto board = [] {
+    std::vector<std::uint8_t> image(graph::ImageSize(0, 0, 480, 480));
+    graph::GetImage(0, 0, 480, 480, image);
+    return image;
+  };
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      DrawSquare(x, y);
+      DrawTileMarks(x, y, false);
+    }
+  }
+  const std::vector<std::uint8_t> whole = board();
+  graph::ClearDevice();
+  RedrawBoard();
+  EXPECT_TRUE(board() == whole);
+  EXPECT_EQ(graph::GetColor(), 0);
 }
 
 TEST(GraphErrors, TextsOfTheCodes) {
