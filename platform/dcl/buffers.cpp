@@ -26,8 +26,13 @@ WriteCallback WriterTo(std::vector<unsigned char>& out) {
 
 int implode(std::span<const unsigned char> in, std::vector<unsigned char>& out, LiteralMode mode,
             std::size_t dictionary_size) {
+  return Imploder().Implode(in, out, mode, dictionary_size);
+}
+
+int Imploder::Implode(std::span<const unsigned char> in, std::vector<unsigned char>& out,
+                      LiteralMode mode, std::size_t dictionary_size) {
   out.clear();
-  return implode(ReaderOf(in), WriterTo(out), mode, dictionary_size);
+  return Implode(ReaderOf(in), WriterTo(out), mode, dictionary_size);
 }
 
 int explode(std::span<const unsigned char> in, std::vector<unsigned char>& out) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,28 @@ int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mo
 // expanded bytes (as far as they came). Used by the media tool and tests.
 int implode(std::span<const unsigned char> in, std::vector<unsigned char>& out, LiteralMode mode,
             std::size_t dictionary_size);
+
+// A compressor that keeps its tables (about 700 KB) from one stream to the
+// next, for callers that compress many streams: the same streams as
+// `implode` makes, without building the tables again for each. Used by the
+// fuzz driver of the media.
+class Imploder {
+ public:
+  Imploder();
+  ~Imploder();
+  Imploder(const Imploder&) = delete;
+  Imploder& operator=(const Imploder&) = delete;
+
+  int Implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
+              std::size_t dictionary_size);
+  int Implode(std::span<const unsigned char> in, std::vector<unsigned char>& out, LiteralMode mode,
+              std::size_t dictionary_size);
+
+  struct Tables;
+
+ private:
+  std::unique_ptr<Tables> tables_;
+};
 int explode(std::span<const unsigned char> in, std::vector<unsigned char>& out);
 
 // The CRC-32 of zlib and the ZIP format (polynomial 0xEDB88320, reflected)

@@ -63,18 +63,18 @@ constexpr std::uint32_t kUnreached = std::numeric_limits<std::uint32_t>::max();
 // write callback in chunks.
 class BitOutput {
  public:
-  explicit BitOutput(const WriteCallback& write) : write_(write) { bytes_.reserve(kChunk + 8); }
+  explicit BitOutput(const WriteCallback& write) : write_(write) {}
 
   // Appends the low `n` bits of `value` (n <= 32).
   void Put(std::uint32_t value, unsigned n) {
     bits_ |= std::uint64_t{value} << count_;
     count_ += n;
     while (count_ >= 8) {
-      bytes_.push_back(static_cast<unsigned char>(bits_));
+      bytes_[used_++] = static_cast<unsigned char>(bits_);
       bits_ >>= 8;
       count_ -= 8;
     }
-    if (bytes_.size() >= kChunk) Flush();
+    if (used_ >= kChunk) Flush();
   }
 
   // Pads the last byte with zero bits and hands on everything; false when a
@@ -90,12 +90,14 @@ class BitOutput {
   static constexpr std::size_t kChunk = 8192;
 
   void Flush() {
-    if (!failed_ && !bytes_.empty()) failed_ = !write_(bytes_.data(), bytes_.size());
-    bytes_.clear();
+    if (!failed_ && used_ > 0) failed_ = !write_(bytes_.data(), used_);
+    used_ = 0;
   }
 
   const WriteCallback& write_;
-  std::vector<unsigned char> bytes_;
+  // A chunk and the few bytes that one Put may add past it.
+  std::array<unsigned char, kChunk + 8> bytes_;
+  std::size_t used_ = 0;
   std::uint64_t bits_ = 0;
   unsigned count_ = 0;
   bool failed_ = false;
@@ -105,6 +107,41 @@ struct Step {
   std::uint16_t length;    // 1 for a literal
   std::uint16_t distance;  // 0 for a literal
 };
+
+}  // namespace
+
+// What the compressor keeps from one stream to the next: building the hash
+// heads and the block's tables again for every stream cost more than
+// compressing a small file.
+struct Imploder::Tables {
+  // The last 4 KB of input before the block (the dictionary), then the block.
+  std::unique_ptr<unsigned char[]> buffer =
+      std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+
+  // Stream positions, chained by the hash of the three bytes there (for
+  // copies of 3 and more) and by the hash of the two bytes there (for copies
+  // of 2, which reach back 256 bytes at most): the latest with each hash, and
+  // for each position the one before it with the same hash.
+  std::vector<std::int64_t> head = std::vector<std::int64_t>(std::size_t{1} << kHashBits, kNowhere);
+  std::vector<std::int64_t> prev = std::vector<std::int64_t>(c::kMaxDistance, kNowhere);
+  std::vector<std::int64_t> pair_head =
+      std::vector<std::int64_t>(std::size_t{1} << kPairHashBits, kNowhere);
+  std::vector<std::int64_t> pair_prev = std::vector<std::int64_t>(c::kMaxShortDistance, kNowhere);
+
+  // Per position of the block: the cheapest cost in bits to reach it and
+  // the last step on that way.
+  std::unique_ptr<std::uint32_t[]> cost =
+      std::make_unique_for_overwrite<std::uint32_t[]>(kBufferSize + 1);
+  std::unique_ptr<Step[]> step = std::make_unique_for_overwrite<Step[]>(kBufferSize + 1);
+  std::vector<Step> path;
+
+  // Where the next stream starts: further on than any copy reaches, so that
+  // the chains' entries of the streams before count as nowhere, as the
+  // fresh tables' do, and are never cleared.
+  std::int64_t next_start = 0;
+};
+
+namespace {
 
 unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit) {
   unsigned n = 0;
@@ -122,18 +159,27 @@ unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned li
 
 class Compressor {
  public:
-  Compressor(LiteralMode mode, unsigned dictionary_bits, BitOutput& out)
+  Compressor(LiteralMode mode, unsigned dictionary_bits, BitOutput& out, Imploder::Tables& tables)
       : ascii_(mode == LiteralMode::kAscii),
         dictionary_bits_(dictionary_bits),
         dictionary_size_(64u << dictionary_bits),
         out_(out),
-        buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)),
-        head_(std::size_t{1} << kHashBits, kNowhere),
-        prev_(c::kMaxDistance, kNowhere),
-        pair_head_(std::size_t{1} << kPairHashBits, kNowhere),
-        pair_prev_(c::kMaxShortDistance, kNowhere),
-        cost_(std::make_unique_for_overwrite<std::uint32_t[]>(kBufferSize + 1)),
-        step_(std::make_unique_for_overwrite<Step[]>(kBufferSize + 1)) {}
+        buffer_(tables.buffer.get()),
+        base_(tables.next_start),
+        inserted_(tables.next_start),
+        head_(tables.head.data()),
+        prev_(tables.prev.data()),
+        pair_head_(tables.pair_head.data()),
+        pair_prev_(tables.pair_prev.data()),
+        cost_(tables.cost.get()),
+        step_(tables.step.get()),
+        path_(tables.path),
+        next_start_(tables.next_start) {}
+  // Also when a callback throws: the chains then hold this stream's
+  // positions, which the next stream must not reach.
+  ~Compressor() { next_start_ = base_ + static_cast<std::int64_t>(filled_) + c::kMaxDistance + 1; }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
 
   void Run(const ReadCallback& read) {
     bool ended = false;
@@ -154,7 +200,7 @@ class Compressor {
   bool Fill(const ReadCallback& read) {
     while (filled_ < kBufferSize) {
       std::size_t room = kBufferSize - filled_;
-      std::size_t got = read(buffer_.get() + filled_, room);
+      std::size_t got = read(buffer_ + filled_, room);
       if (got == 0) return true;
       filled_ += std::min(got, room);
     }
@@ -163,7 +209,7 @@ class Compressor {
 
   void KeepHistory() {
     std::size_t keep = std::min<std::size_t>(filled_, c::kMaxDistance);
-    std::memmove(buffer_.get(), buffer_.get() + filled_ - keep, keep);
+    std::memmove(buffer_, buffer_ + filled_ - keep, keep);
     base_ += static_cast<std::int64_t>(filled_ - keep);
     filled_ = keep;
   }
@@ -184,7 +230,7 @@ class Compressor {
     return ((p[0] | (p[1] << 8)) * 2654435761u) >> (32 - kPairHashBits);
   }
   const unsigned char* At(std::int64_t pos) const {
-    return buffer_.get() + static_cast<std::size_t>(pos - base_);
+    return buffer_ + static_cast<std::size_t>(pos - base_);
   }
 
   // Enters every position before `pos` that has three bytes of input.
@@ -242,11 +288,27 @@ class Compressor {
     }
   }
 
+  // Relax for the copies from `from` of every length from `length` to
+  // `last` at `distance`; returns the length after them.
+  unsigned RelaxCopies(std::size_t from, unsigned length, unsigned last, unsigned distance) {
+    const std::uint32_t reached = cost_[from] + DistanceCost(last, distance);
+    std::uint32_t* const cost = cost_ + from;
+    Step* const step = step_ + from;
+    for (; length <= last; ++length) {
+      const std::uint32_t total = reached + kLengthCost[length];
+      if (total < cost[length]) {
+        cost[length] = total;
+        step[length] = {static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)};
+      }
+    }
+    return length;
+  }
+
   // Finds the cheapest way to write the bytes from buffer index `start` to
   // the end of the filled buffer.
   void ParseBlock(std::size_t start) {
     const std::size_t size = filled_ - start;
-    std::fill(cost_.get(), cost_.get() + size + 1, kUnreached);
+    std::fill(cost_, cost_ + size + 1, kUnreached);
     cost_[0] = 0;
     const std::int64_t first = base_ + static_cast<std::int64_t>(start);
     for (std::size_t i = 0; i < size;) {
@@ -264,11 +326,7 @@ class Compressor {
       // Only the pair match may be as short as 2.
       unsigned length = count > 0 && matches_[0].length == 2 ? 2 : 3;
       for (unsigned k = 0; k < count; ++k) {
-        const Step& m = matches_[k];
-        std::uint32_t distance_cost = DistanceCost(m.length, m.distance);
-        for (; length <= m.length; ++length) {
-          Relax(i, length, m.distance, kLengthCost[length] + distance_cost);
-        }
+        length = RelaxCopies(i, length, matches_[k].length, matches_[k].distance);
       }
       ++i;
     }
@@ -277,7 +335,7 @@ class Compressor {
   void EmitBlock(std::size_t start) {
     path_.clear();
     for (std::size_t i = filled_ - start; i > 0; i -= step_[i].length) path_.push_back(step_[i]);
-    const unsigned char* next = buffer_.get() + start;
+    const unsigned char* next = buffer_ + start;
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
       if (it->distance == 0) {
         PutLiteral(*next);
@@ -313,33 +371,30 @@ class Compressor {
   const std::int64_t dictionary_size_;
   BitOutput& out_;
 
-  // The last 4 KB of input before the block (the dictionary), then the block.
-  std::unique_ptr<unsigned char[]> buffer_;
+  // The tables (see Imploder::Tables) and where in them this stream is.
+  unsigned char* const buffer_;
   std::size_t filled_ = 0;
-  std::int64_t base_ = 0;  // stream position of buffer_[0]
-  std::int64_t inserted_ = 0;
-
-  // Stream positions, chained by the hash of the three bytes there (for
-  // copies of 3 and more) and by the hash of the two bytes there (for copies
-  // of 2, which reach back 256 bytes at most): the latest with each hash, and
-  // for each position the one before it with the same hash.
-  std::vector<std::int64_t> head_;
-  std::vector<std::int64_t> prev_;
-  std::vector<std::int64_t> pair_head_;
-  std::vector<std::int64_t> pair_prev_;
+  std::int64_t base_;  // stream position of buffer_[0]
+  std::int64_t inserted_;
+  std::int64_t* const head_;
+  std::int64_t* const prev_;
+  std::int64_t* const pair_head_;
+  std::int64_t* const pair_prev_;
+  std::uint32_t* const cost_;
+  Step* const step_;
+  std::vector<Step>& path_;
+  std::int64_t& next_start_;
 
   std::array<Step, kMaxChain + 1> matches_{};
-  // Per position of the block: the cheapest cost in bits to reach it and
-  // the last step on that way.
-  std::unique_ptr<std::uint32_t[]> cost_;
-  std::unique_ptr<Step[]> step_;
-  std::vector<Step> path_;
 };
 
 }  // namespace
 
-int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
-            std::size_t dictionary_size) {
+Imploder::Imploder() = default;
+Imploder::~Imploder() = default;
+
+int Imploder::Implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
+                      std::size_t dictionary_size) {
   if (mode != LiteralMode::kBinary && mode != LiteralMode::kAscii) return kBadLiteralMode;
   unsigned dictionary_bits = 0;
   switch (dictionary_size) {
@@ -358,8 +413,14 @@ int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mo
   BitOutput out(write);
   out.Put(static_cast<std::uint32_t>(mode), 8);
   out.Put(dictionary_bits, 8);
-  Compressor(mode, dictionary_bits, out).Run(read);
+  if (!tables_) tables_ = std::make_unique<Tables>();
+  Compressor(mode, dictionary_bits, out, *tables_).Run(read);
   return out.Finish() ? kOk : kWriteFailed;
+}
+
+int implode(const ReadCallback& read, const WriteCallback& write, LiteralMode mode,
+            std::size_t dictionary_size) {
+  return Imploder().Implode(read, write, mode, dictionary_size);
 }
 
 }  // namespace dcl

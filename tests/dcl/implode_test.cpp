@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -203,6 +204,48 @@ TEST(DclImplode, ReportsAWriteThatFailsAndStopsWriting) {
       dcl::LiteralMode::kBinary, 4096);
   EXPECT_EQ(result, dcl::kWriteFailed);
   EXPECT_EQ(writes, 1);
+}
+
+// A kept compressor starts each stream with tables that hold the positions
+// of the streams before it: the same text again (whose old entries hash
+// alike), other data in every setting, and streams cut off by a failed write
+// or by a reader that throws must not change what it makes.
+TEST(DclImplode, AKeptCompressorMakesTheStreamsOfAFreshOne) {
+  const auto settings = dclsamples::AllSettings();
+  const Bytes text = dclsamples::Text(90000, 7);
+  const Bytes inputs[] = {text,
+                          text,
+                          Bytes(text.begin(), text.begin() + 5000),
+                          dclsamples::Binary(10000, 3),
+                          {},
+                          dclsamples::Random(3000, 8),
+                          Bytes(600, 'a')};
+  dcl::Imploder kept;
+  // Reads `text`, and throws once the first block (64 KB and more) is in.
+  const auto cut_off = [&, next = std::size_t{0}](unsigned char* buf, std::size_t size) mutable {
+    if (next >= 60000) throw std::runtime_error("read error");
+    const std::size_t n = std::min<std::size_t>(size, 40000);
+    std::memcpy(buf, text.data() + next, n);
+    next += n;
+    return n;
+  };
+  const auto accept = [](const unsigned char*, std::size_t) { return true; };
+  const auto refuse = [](const unsigned char*, std::size_t) { return false; };
+  for (std::size_t i = 0; i < std::size(inputs); ++i) {
+    const auto& setting = settings[i % settings.size()];
+    Bytes fresh, again;
+    if (i == 2) {
+      EXPECT_THROW(kept.Implode(cut_off, accept, setting.mode, setting.dictionary_size),
+                   std::runtime_error);
+    }
+    if (i == 4) {
+      EXPECT_EQ(kept.Implode(cut_off, refuse, setting.mode, setting.dictionary_size),
+                dcl::kWriteFailed);
+    }
+    ASSERT_EQ(dcl::implode(inputs[i], fresh, setting.mode, setting.dictionary_size), dcl::kOk);
+    ASSERT_EQ(kept.Implode(inputs[i], again, setting.mode, setting.dictionary_size), dcl::kOk);
+    EXPECT_TRUE(again == fresh) << "stream " << i << ", " << setting.name;
+  }
 }
 
 }  // namespace

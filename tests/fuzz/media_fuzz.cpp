@@ -45,9 +45,13 @@ Bytes ExplodeInPieces(const std::uint8_t* data, std::size_t size, int& result) {
 }
 
 void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dictionary_size) {
+  // One compressor for the whole run, as the media tool keeps one for all
+  // its files: its streams do not depend on what it compressed before.
+  static dcl::Imploder imploder;
+  Bytes stream;
+  Require(imploder.Implode(input, stream, mode, dictionary_size) == dcl::kOk,
+          "the compressor failed");
   int result = -1;
-  const Bytes stream = dclsamples::Implode(input, mode, dictionary_size, &result);
-  Require(result == dcl::kOk, "the compressor failed");
   Require(dclsamples::Explode(stream, &result) == input && result == dcl::kOk,
           "decoding the compressed bytes does not give them back");
 }
