@@ -24,11 +24,16 @@ using fuzzsupport::Require;
 // A stream may expand to megabytes; the compressor takes its start.
 constexpr std::size_t kRoundTrip = 4096;
 
-Bytes ExplodeInPieces(const std::uint8_t* data, std::size_t size, int& result) {
+// Keeps the first kRoundTrip bytes of what explode yields in `start`;
+// returns how many it yielded in all.
+std::size_t ExplodeInPieces(const std::uint8_t* data, std::size_t size, Bytes& start, int& result) {
   const std::size_t piece = 1 + size % 61;
   std::size_t next = 0;
-  Bytes out;
-  std::vector<unsigned char> work(dcl::kExplodeWorkSize);
+  std::size_t yielded = 0;
+  // Exactly the size explode asks for, so that the sanitizer sees any byte
+  // it touches past it; kept for the run, as the installer keeps its buffer.
+  static std::vector<unsigned char> work(dcl::kExplodeWorkSize);
+  start.clear();
   result = dcl::explode(
       [&](unsigned char* buf, std::size_t room) {
         const std::size_t n = std::min({room, piece, size - next});
@@ -37,11 +42,12 @@ Bytes ExplodeInPieces(const std::uint8_t* data, std::size_t size, int& result) {
         return n;
       },
       [&](const unsigned char* bytes, std::size_t n) {
-        out.insert(out.end(), bytes, bytes + n);
+        start.insert(start.end(), bytes, bytes + std::min(n, kRoundTrip - start.size()));
+        yielded += n;
         return true;
       },
       work.data(), work.size());
-  return out;
+  return yielded;
 }
 
 void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dictionary_size) {
@@ -60,13 +66,13 @@ void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dic
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int result = -1;
-  const Bytes out = ExplodeInPieces(data, size, result);
+  Bytes start;
+  const std::size_t yielded = ExplodeInPieces(data, size, start, result);
   // Every copy takes at least 9 bits and yields at most 518 bytes.
   Require(result >= dcl::kOk && result <= dcl::kWriteFailed, "explode gave no result code");
-  Require(out.size() <= size * 8 / 9 * 518 + 518, "explode yielded more than the input holds");
+  Require(yielded <= size * 8 / 9 * 518 + 518, "explode yielded more than the input holds");
   if (result == dcl::kOk) {
     const auto mode = data[0] == 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
-    const Bytes start(out.begin(), out.begin() + std::min(out.size(), kRoundTrip));
     RequireRoundTrip(start, mode, std::size_t{1} << (data[1] + 6));
   } else if (size > 0) {
     const auto mode = data[0] & 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
