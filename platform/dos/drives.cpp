@@ -144,7 +144,7 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // The host name of one DOS name in directory `dir`: an exact match, else the
 // first (in byte order) that differs only in case, else the name as written.
 // `dir_exists` turns false once a name is missing: nothing below it can exist.
-std::string LookupName(const std::string& dir, const std::string& dos_name, bool& dir_exists) {
+std::string LookupName(const std::string& dir, std::string_view dos_name, bool& dir_exists) {
   std::string written = cp437::ToUtf8(dos_name);
   if (!dir_exists) return written;
   struct stat st {};
@@ -168,8 +168,9 @@ std::string LookupName(const std::string& dir, const std::string& dos_name, bool
   return found.value_or(written);
 }
 
-std::vector<std::string> SplitNames(std::string_view path) {
-  std::vector<std::string> names;
+// Views into `path`, which must outlive them.
+std::vector<std::string_view> SplitNames(std::string_view path) {
+  std::vector<std::string_view> names;
   std::size_t at = 0;
   while (at <= path.size()) {
     std::size_t cut = std::min(path.find('\\', at), path.size());
@@ -215,21 +216,43 @@ int DriveFromNumber(int number) {
 
 namespace internal {
 
-Resolved Resolve(std::string_view dos_path) {
+namespace {
+// The expanded path and its drive's root; `code` tells whether there is more
+// to map.
+Resolved Expanded(std::string_view dos_path) {
   Resolved result;
   result.dos = FExpand(dos_path);
   result.drive = result.dos[0] - 'A';
   if (!Mapped(result.drive)) {
     result.code = kInvalidDrive;
-    return result;
-  }
-  if (dos_path.find('\0') != std::string_view::npos) {
+  } else if (dos_path.find('\0') != std::string_view::npos) {
     result.code = kPathNotFound;
-    return result;
+  } else {
+    result.host = Table().drives[result.drive]->root;
   }
-  result.host = Table().drives[result.drive]->root;
+  return result;
+}
+}  // namespace
+
+// FExpand leaves no empty names and no "." or "..", only a closing "\".
+Resolved AsWritten(std::string_view dos_path) {
+  Resolved result = Expanded(dos_path);
+  if (result.code != kOk) return result;
+  std::string_view names = std::string_view(result.dos).substr(3);
+  if (!names.empty() && names.back() == '\\') names.remove_suffix(1);
+  if (names.empty()) return result;
+  result.relative = names;
+  std::string host = cp437::ToUtf8(names);
+  std::replace(host.begin(), host.end(), '\\', '/');
+  result.host = JoinHost(result.host, host);
+  return result;
+}
+
+Resolved Resolve(std::string_view dos_path) {
+  Resolved result = Expanded(dos_path);
+  if (result.code != kOk) return result;
   bool dir_exists = true;
-  for (const std::string& name : SplitNames(std::string_view(result.dos).substr(3))) {
+  for (std::string_view name : SplitNames(std::string_view(result.dos).substr(3))) {
     std::string host_name = LookupName(result.host, name, dir_exists);
     result.host = JoinHost(result.host, host_name);
     if (!result.relative.empty()) result.relative += '\\';
@@ -263,14 +286,14 @@ std::string FExpand(std::string_view path) {
     combined += "\\";
   }
   combined += rest;
-  std::vector<std::string> names;
-  for (std::string& name : SplitNames(combined)) {
+  std::vector<std::string_view> names;
+  for (std::string_view name : SplitNames(combined)) {
     if (name == ".") continue;
     if (name == "..") {
       if (!names.empty()) names.pop_back();
       continue;
     }
-    names.push_back(std::move(name));
+    names.push_back(name);
   }
   std::string result{letter, ':', '\\'};
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/internal.h"
@@ -30,6 +31,7 @@ struct TFile::Impl {
   std::string dos_path;   // names the file to the injected faults
   std::string host_path;  // names it to the change hook; empty for an adopted temporary
   std::int64_t pos = 0;
+  std::int64_t size_hint = 0;  // the size when opened, or the end of our writes
   // Left uninitialised: only the bytes a read put there are ever used.
   std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;
@@ -49,12 +51,12 @@ struct TFile::Impl {
     if (!host_path.empty()) internal::FileChanged(host_path);
   }
 
-  // Sized to what the file holds from here on, within kMinBuffer and
-  // kBufferSize: most files read are small, and a whole buffer for each
-  // would cost more than their reads.
+  // Sized to what the file held from here on as far as we know, within
+  // kMinBuffer and kBufferSize: most files read are small, and a whole
+  // buffer for each would cost more than their reads. A file that grew
+  // since is read all the same, only in more steps.
   void Allocate() {
-    struct stat st {};
-    const std::int64_t left = ::fstat(fd, &st) == 0 ? st.st_size - pos : 0;
+    const std::int64_t left = size_hint - pos;
     capacity = static_cast<std::size_t>(
         std::clamp<std::int64_t>(left, kMinBuffer, static_cast<std::int64_t>(kBufferSize)));
     buffer.reset(new char[capacity]);
@@ -91,9 +93,10 @@ struct TFile::Impl {
 namespace {
 
 // Opens the host file behind a DOS path, refusing what DOS would refuse:
-// directories and devices, and writing to a read-only file. O_NONBLOCK keeps
-// a FIFO from stalling the open; it is dropped again for regular files.
-int OpenHost(const internal::Resolved& target, int flags, int& fd) {
+// directories and devices, and writing to a read-only file; `size` is what
+// the file holds. O_NONBLOCK keeps a FIFO from stalling the open; it stays
+// set, as it has no effect on the regular files that alone pass (open(2)).
+int OpenHost(const internal::Resolved& target, int flags, int& fd, std::int64_t& size) {
   fd = ::open(target.host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) {
     return errno == ENOENT ? internal::NotFoundCode(target.host)
@@ -106,8 +109,19 @@ int OpenHost(const internal::Resolved& target, int flags, int& fd) {
     fd = -1;
     return kAccessDenied;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = st.st_size;
   return kOk;
+}
+
+// An existing file opened by its names as written (`target`, from
+// AsWritten); when that fails, by the names as Resolve finds them, whose
+// outcome counts, so that the result is always Resolve's. `target` ends as
+// the path opened.
+int OpenExisting(std::string_view path, internal::Resolved& target, int flags, int& fd,
+                 std::int64_t& size) {
+  if (OpenHost(target, flags, fd, size) == kOk) return kOk;
+  target = internal::Resolve(path);
+  return OpenHost(target, flags, fd, size);
 }
 
 // Where an append starts: at the first end-of-file mark within the last 128
@@ -135,18 +149,20 @@ bool TFile::IsOpen() const {
 
 int TFile::Open(std::string_view path, OpenMode mode) {
   Close();
-  internal::Resolved target = internal::Resolve(path);
+  internal::Resolved target = internal::AsWritten(path);
   if (target.code != kOk) return kPathNotFound;
   if (auto fault = internal::OpenFault(target.dos)) return *fault;
   int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
   int fd = -1;
-  if (int code = OpenHost(target, flags, fd); code != kOk) return code;
+  std::int64_t size = 0;
+  if (int code = OpenExisting(path, target, flags, fd, size); code != kOk) return code;
   *impl_ = Impl{};
   impl_->fd = fd;
+  impl_->size_hint = size;
   impl_->can_read = mode != OpenMode::kWrite;
   impl_->can_write = mode != OpenMode::kRead;
-  impl_->dos_path = target.dos;
-  impl_->host_path = target.host;
+  impl_->dos_path = std::move(target.dos);
+  impl_->host_path = std::move(target.host);
   return kOk;
 }
 
@@ -158,7 +174,8 @@ int TFile::Create(std::string_view path) {
   if (target.code != kOk) return kPathNotFound;
   if (auto fault = internal::CreateFault(target.dos)) return *fault;
   int fd = -1;
-  if (int code = OpenHost(target, O_RDWR | O_CREAT, fd); code != kOk) {
+  std::int64_t size = 0;
+  if (int code = OpenHost(target, O_RDWR | O_CREAT, fd, size); code != kOk) {
     return code == kFileNotFound ? kPathNotFound : code;
   }
   if (::ftruncate(fd, 0) != 0) {
@@ -169,9 +186,9 @@ int TFile::Create(std::string_view path) {
   *impl_ = Impl{};
   impl_->fd = fd;
   impl_->can_read = impl_->can_write = true;
-  impl_->dos_path = target.dos;
-  impl_->host_path = target.host;
-  internal::FileChanged(target.host);
+  impl_->dos_path = std::move(target.dos);
+  impl_->host_path = std::move(target.host);
+  internal::FileChanged(impl_->host_path);
   return kOk;
 }
 
@@ -179,26 +196,26 @@ int TFile::Create(std::string_view path) {
 // mark on is no text and is cut off, so the new lines follow the old ones.
 int TFile::Append(std::string_view path) {
   Close();
-  internal::Resolved target = internal::Resolve(path);
+  internal::Resolved target = internal::AsWritten(path);
   if (target.code != kOk) return kPathNotFound;
   if (auto fault = internal::OpenFault(target.dos)) return *fault;
   int fd = -1;
-  int code = OpenHost(target, O_RDWR, fd);
+  std::int64_t size = 0;
+  int code = OpenExisting(path, target, O_RDWR, fd, size);
   if (code == kAccessDenied && ::access(target.host.c_str(), R_OK) != 0) {
-    code = OpenHost(target, O_WRONLY, fd);  // a file we may write but not read
+    code = OpenHost(target, O_WRONLY, fd, size);  // a file we may write but not read
   }
   if (code != kOk) return code;
-  struct stat st {};
-  std::int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
   std::int64_t start = AppendPosition(fd, size);
   if (start < size && ::ftruncate(fd, start) != 0) start = size;
   *impl_ = Impl{};
   impl_->fd = fd;
   impl_->can_write = true;
-  impl_->dos_path = target.dos;
-  impl_->host_path = target.host;
+  impl_->dos_path = std::move(target.dos);
+  impl_->host_path = std::move(target.host);
   impl_->pos = start;
-  if (start < size) internal::FileChanged(target.host);
+  impl_->size_hint = start;
+  if (start < size) internal::FileChanged(impl_->host_path);
   return kOk;
 }
 
@@ -252,6 +269,7 @@ int TFile::Write(const void* buf, std::size_t count, std::size_t& done) {
   if (!impl_->can_write) return kFileNotOpenForOutput;
   int code = internal::WriteAll(impl_->fd, impl_->pos, buf, count, done, impl_->dos_path);
   impl_->pos += static_cast<std::int64_t>(done);
+  impl_->size_hint = std::max(impl_->size_hint, impl_->pos);
   impl_->buffer_length = 0;
   if (done > 0) impl_->Changed();
   return code;
@@ -281,6 +299,7 @@ int TFile::Truncate() {
   if (impl_->fd < 0) return kFileNotOpen;
   if (!impl_->can_write) return kFileNotOpenForOutput;
   if (::ftruncate(impl_->fd, impl_->pos) != 0) return internal::FromErrno(errno, kDiskWriteError);
+  impl_->size_hint = impl_->pos;
   impl_->buffer_length = 0;
   impl_->Changed();
   return kOk;

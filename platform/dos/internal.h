@@ -39,6 +39,12 @@ struct Resolved {
 };
 Resolved Resolve(std::string_view dos_path);
 
+// The same mapping with every name as written, without a look at the file
+// system: what Resolve gives whenever a file of exactly those names exists.
+// An operation on an existing file tries it first and resolves the names
+// only when it fails, so that the usual case costs no lookup.
+Resolved AsWritten(std::string_view dos_path);
+
 // The directory part of an absolute host path ("/" for a file in the root).
 std::string HostParent(const std::string& host_path);
 

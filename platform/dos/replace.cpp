@@ -63,6 +63,20 @@ std::string FollowLinks(std::string host) {
   return host;
 }
 
+// The host file that a replacement of `path` writes, and whether it exists
+// (then `st` holds its status). `written` is the path as written: when a
+// file that is no link has that name, it is the file, and its status is
+// all there is to learn; only otherwise are the names resolved and the
+// links followed.
+std::string FileReplaced(std::string_view path, const internal::Resolved& written, struct stat& st,
+                         bool& existing) {
+  existing = ::lstat(written.host.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+  if (existing) return written.host;
+  std::string host = FollowLinks(internal::Resolve(path).host);
+  existing = ::stat(host.c_str(), &st) == 0;
+  return host;
+}
+
 // A fresh file beside `host`, named with a leading "." so that directory
 // searches pass over it, and registered before it exists.
 int CreateTemporary(const std::string& host, std::string& temp, int& slot) {
@@ -117,12 +131,12 @@ TReplacement::~TReplacement() {
 
 int TReplacement::Begin(std::string_view path) {
   Abandon();
-  internal::Resolved target = internal::Resolve(path);
+  internal::Resolved target = internal::AsWritten(path);
   if (target.code != kOk) return kPathNotFound;
   if (auto fault = internal::CreateFault(target.dos)) return *fault;
-  std::string host = FollowLinks(target.host);
   struct stat st {};
-  bool existing = ::stat(host.c_str(), &st) == 0;
+  bool existing = false;
+  std::string host = FileReplaced(path, target, st, existing);
   if (existing && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return kAccessDenied;
   int fd = CreateTemporary(host, impl_->temp, impl_->slot);
   if (fd < 0) return errno == ENOENT ? kPathNotFound : internal::FromErrno(errno, kAccessDenied);

@@ -171,6 +171,56 @@ TEST_F(DosFile, AppendOverwritesAnEndOfFileMark) {
   }
 }
 
+// Every way of opening reaches the file that the names' lookup finds: the
+// exact names first, also beside a twin in other letters, else the first
+// in byte order that differs only in case. Nothing new is made beside it.
+TEST_F(DosFile, EveryOpenReachesTheFileTheNamesFind) {
+  struct Case {
+    const char* path;
+    const char* host;
+  } cases[] = {
+      {"twin\\abc", "twin/abc"},
+      {"twin\\ABC", "twin/ABC"},
+      {"TWIN\\Abc", "twin/ABC"},
+      {"Dir\\Sub\\file.TXT", "Dir/Sub/file.TXT"},
+      {"dir\\SUB\\FILE.txt", "Dir/Sub/file.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Put("twin/abc", "lower");
+    Put("twin/ABC", "upper");
+    Put("Dir/Sub/file.TXT", "deep");
+    const std::string before = Get(c.host);
+    EXPECT_EQ(ReadLines(c.path), Lines{before});
+    dos::TFile file;
+    ASSERT_EQ(file.Append(c.path), dos::kOk);
+    EXPECT_EQ(file.WriteText("+"), dos::kOk);
+    file.Close();
+    EXPECT_EQ(Get(c.host), before + "+");
+    ASSERT_EQ(dos::WriteWholeFile(c.path, "new", 3), dos::kOk);
+    EXPECT_EQ(Get(c.host), "new");
+    EXPECT_EQ(testsupport::Listing(root_ / "twin"), (Lines{"ABC", "abc"}));
+    EXPECT_EQ(testsupport::Listing(root_ / "Dir" / "Sub"), Lines{"file.TXT"});
+  }
+}
+
+// The read buffer is sized to the file as it was opened; what was added
+// since is read all the same.
+TEST_F(DosFile, WhatAFileGainsAfterTheOpenIsRead) {
+  Put("grows.txt", "A\r\n");
+  dos::TFile file;
+  ASSERT_EQ(file.Open("grows.txt", dos::OpenMode::kRead), dos::kOk);
+  const std::string added = "B\r\n" + std::string(3000, 'C') + "\r\nD";
+  Put("grows.txt", "A\r\n" + added);
+  Lines lines;
+  while (!file.Eof()) {
+    std::string line;
+    ASSERT_EQ(file.ReadLine(line, 5000), dos::kOk);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (Lines{"A", "B", std::string(3000, 'C'), "D"}));
+}
+
 // Neither may stall or touch a device: a FIFO without a writer would block
 // a plain open for ever.
 TEST_F(DosFile, DevicesAreNoFiles) {

@@ -22,23 +22,27 @@ int Replace(const std::string& path, const std::string& text) {
   return replacement.Commit();
 }
 
+// The file named as it is written and in other letters alike.
 TEST_F(DosReplace, KeepsModeOwnerAndGroupOfTheReplacedFile) {
-  Put("user.ini", "old");
-  ASSERT_EQ(::chmod(Host("user.ini").c_str(), 0600), 0);
-  // Giving a file away needs root (CI runs as root); otherwise the owner is
-  // ours anyway and only the mode can show a fault.
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown(Host("user.ini").c_str(), 1234, 5678), 0);
-  }
-  ASSERT_EQ(Replace("USER.INI", "new"), dos::kOk);
-  struct stat st {};
-  ASSERT_EQ(::stat(Host("user.ini").c_str(), &st), 0);
-  EXPECT_EQ(Get("user.ini"), "new");
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  if (root) {
-    EXPECT_EQ(st.st_uid, 1234u);
-    EXPECT_EQ(st.st_gid, 5678u);
+  for (const char* name : {"USER.INI", "user.ini"}) {
+    SCOPED_TRACE(name);
+    Put("user.ini", "old");
+    ASSERT_EQ(::chmod(Host("user.ini").c_str(), 0640), 0);
+    // Giving a file away needs root (CI runs as root); otherwise the owner
+    // is ours anyway and only the mode can show a fault.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(Host("user.ini").c_str(), 1234, 5678), 0);
+    }
+    ASSERT_EQ(Replace(name, "new"), dos::kOk);
+    struct stat st {};
+    ASSERT_EQ(::stat(Host("user.ini").c_str(), &st), 0);
+    EXPECT_EQ(Get("user.ini"), "new");
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 1234u);
+      EXPECT_EQ(st.st_gid, 5678u);
+    }
   }
 }
 
@@ -53,6 +57,12 @@ TEST_F(DosReplace, ReplacesTheFileBehindALinkAndKeepsTheLink) {
   EXPECT_TRUE(fs::is_symlink(root_ / "dangling.ini"));
   EXPECT_EQ(Get("e/real.ini"), "new");
   EXPECT_EQ(Get("e/later.ini"), "made");
+  // Named as they are written, the links lead to the same files.
+  ASSERT_EQ(Replace("link.ini", "newer"), dos::kOk);
+  ASSERT_EQ(Replace("dangling.ini", "remade"), dos::kOk);
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.ini"));
+  EXPECT_EQ(Get("e/real.ini"), "newer");
+  EXPECT_EQ(Get("e/later.ini"), "remade");
   EXPECT_EQ(Listing(root_ / "e"), (std::vector<std::string>{"later.ini", "real.ini"}));
 }
 
