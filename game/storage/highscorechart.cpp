@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/core/state.h"
 #include "game/storage/highscores.h"
@@ -68,7 +69,8 @@ void ShowChart() {
 void HighScores() {
   mouse::HideMouse();
   HighScoreTableChanged = false;
-  if (!FileExists(kHighScoreFile)) {
+  const std::optional<THighScoreTable> table = ReadPresentHighScoreFile();
+  if (!table) {
     // The first run only creates the table. A full disk creates nothing;
     // the pointer comes back either way.
     if (dos::DiskFree(0) >= static_cast<std::int64_t>(kHighScoreFileSize)) {
@@ -77,7 +79,7 @@ void HighScores() {
     mouse::ShowMouse();
     return;
   }
-  HighScoreTable = ReadHighScoreFile();
+  HighScoreTable = *table;
   if (Work.GameOver) {
     RecordResults();
   } else {

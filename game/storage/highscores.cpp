@@ -52,17 +52,29 @@ bool HighScoreImageIsSound(const THighScoreImage& image) {
   return true;
 }
 
+namespace {
 // A damaged file is neither trusted nor kept as the table's content.
-THighScoreTable ReadHighScoreFile() {
-  dos::TFile file;
+THighScoreTable ReadTable(dos::TFile& file) {
   THighScoreImage image{};
   std::size_t done = 0;
-  if (file.Open(kHighScoreFile, dos::OpenMode::kRead) != dos::kOk ||
-      file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size() ||
+  if (file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size() ||
       !HighScoreImageIsSound(image)) {
     return NewHighScoreTable();
   }
   return DeserializeHighScores(image);
+}
+}  // namespace
+
+THighScoreTable ReadHighScoreFile() {
+  dos::TFile file;
+  if (file.Open(kHighScoreFile, dos::OpenMode::kRead) != dos::kOk) return NewHighScoreTable();
+  return ReadTable(file);
+}
+
+std::optional<THighScoreTable> ReadPresentHighScoreFile() {
+  dos::TFile file;
+  if (!OpenIfPresent(kHighScoreFile, file)) return std::nullopt;
+  return ReadTable(file);
 }
 
 void WriteHighScoreFile(const THighScoreTable& table) {
@@ -119,6 +131,10 @@ void InsertHighScore(int player) {
 
 bool FileExists(std::string_view name) {
   dos::TFile file;
+  return OpenIfPresent(name, file);
+}
+
+bool OpenIfPresent(std::string_view name, dos::TFile& file) {
   return file.Open(name, dos::OpenMode::kReadWrite) == dos::kOk;
 }
 

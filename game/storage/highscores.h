@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "game/core/state.h"
+#include "platform/dos/dos.h"
 
 namespace lexikulo {
 
@@ -39,10 +41,12 @@ THighScoreTable DeserializeHighScores(const THighScoreImage& image);
 bool HighScoreImageIsSound(const THighScoreImage& image);
 
 // The table on disk, or a fresh one when the file cannot be read whole or is
-// damaged; and
+// damaged; the same, or nothing when the file is not present (FileExists),
+// through one open; and
 // the table written whole (failures are not reported: the file simply stays
 // as it was).
 THighScoreTable ReadHighScoreFile();
+std::optional<THighScoreTable> ReadPresentHighScoreFile();
 void WriteHighScoreFile(const THighScoreTable& table);
 
 // The table in memory while HighScores runs, and whether it took a result.
@@ -56,5 +60,8 @@ void InsertHighScore(int player);
 // A file counts as present when it can be opened for reading and writing
 // (a read-only file counts as absent).
 bool FileExists(std::string_view name);
+// Opens `name` for reading and writing when it is present, so that the test
+// and the read that follows it take one open.
+bool OpenIfPresent(std::string_view name, dos::TFile& file);
 
 }  // namespace lexikulo

@@ -13,14 +13,10 @@ constexpr std::string_view kPaletteFile = "lexikulo.cfg";
 
 // A file that is shorter than one colour set (or cannot be read) is ignored:
 // the colours in use stay, and the game goes on.
-void ReadPaletteFile() {
-  dos::TFile file;
+void ReadPaletteFile(dos::TFile& file) {
   TPaletteImage image{};
   std::size_t done = 0;
-  if (file.Open(kPaletteFile, dos::OpenMode::kRead) != dos::kOk ||
-      file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size()) {
-    return;
-  }
+  if (file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size()) return;
   CurrentPalette = DeserializePalette(image);
 }
 
@@ -47,7 +43,8 @@ TPalette DeserializePalette(const TPaletteImage& image) {
 }
 
 void LoadPaletteFile() {
-  if (FileExists(kPaletteFile)) ReadPaletteFile();
+  dos::TFile file;
+  if (OpenIfPresent(kPaletteFile, file)) ReadPaletteFile(file);
 }
 
 int SavePaletteFile() {
