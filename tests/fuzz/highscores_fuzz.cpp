@@ -64,16 +64,10 @@ void Enter(THighScoreTable& table, const TPlayerName& name, std::uint16_t score)
   }
 }
 
-// Clicks enough for the charts (and the waits after a game) of all the
-// inputs that one machine serves.
-const std::string& Clicks() {
-  static const std::string script = [] {
-    std::string text;
-    for (int i = 0; i < 4000; ++i) text += "wait 50\nclick 160 460\n";
-    return text;
-  }();
-  return script;
-}
+// The left button held down from the start, so that every chart that one
+// machine shows ends at its first look at the mouse: a script of clicks for
+// all of them would cost more to parse than the inputs take to run.
+const std::string kButtonHeld = "move 160 460\ndown left\nwait 86400000\n";
 
 }  // namespace
 
@@ -82,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzsupport::TInput in(data, size);
   const std::uint8_t choice = in.Byte();
   const bool over = choice & 4;
-  fuzzsupport::StartScreen(Clicks());
+  fuzzsupport::StartScreen(kButtonHeld);
   Game.PlayerCount = static_cast<std::uint8_t>(1 + (choice & 3));
   for (int p = 1; p <= Game.PlayerCount; ++p) {
     Game.Scores[p] = in.Word();
