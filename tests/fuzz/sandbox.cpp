@@ -1,10 +1,11 @@
 #include "tests/fuzz/sandbox.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/dos/dos.h"
 
@@ -58,10 +59,17 @@ void ClearSandbox() {
   }
 }
 
+// Through the host's calls, not streams: a stream costs the sanitizers'
+// type checks several system calls each time it is made.
 void WriteHostFile(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(Sandbox() / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) Require(false, "the sandbox cannot be written");
+  const int fd = ::open((Sandbox() / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  Require(fd >= 0, "the sandbox cannot be written");
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    Require(n > 0 || (n < 0 && errno == EINTR), "the sandbox cannot be written");
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  Require(::close(fd) == 0, "the sandbox cannot be written");
 }
 
 void WriteHostFile(std::string_view name, std::string_view text) {
@@ -69,12 +77,19 @@ void WriteHostFile(std::string_view name, std::string_view text) {
 }
 
 TBytes ReadHostFile(std::string_view name) {
-  std::ifstream in(Sandbox() / name, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  TBytes bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
+  const int fd = ::open((Sandbox() / name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  TBytes bytes;
+  std::uint8_t chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return n == 0 ? bytes : TBytes{};
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
 }
 
 void Require(bool holds, const char* what) {
