@@ -217,8 +217,8 @@ int DriveFromNumber(int number) {
 namespace internal {
 
 namespace {
-// The expanded path and its drive's root; `code` tells whether there is more
-// to map.
+// The expanded path and its drive; `code` tells whether there is more to
+// map. The host path is left to the caller, which knows how long it gets.
 Resolved Expanded(std::string_view dos_path) {
   Resolved result;
   result.dos = FExpand(dos_path);
@@ -227,8 +227,6 @@ Resolved Expanded(std::string_view dos_path) {
     result.code = kInvalidDrive;
   } else if (dos_path.find('\0') != std::string_view::npos) {
     result.code = kPathNotFound;
-  } else {
-    result.host = Table().drives[result.drive]->root;
   }
   return result;
 }
@@ -240,17 +238,23 @@ Resolved AsWritten(std::string_view dos_path) {
   if (result.code != kOk) return result;
   std::string_view names = std::string_view(result.dos).substr(3);
   if (!names.empty() && names.back() == '\\') names.remove_suffix(1);
+  const std::string& root = Table().drives[result.drive]->root;
+  result.host.reserve(root.size() + 1 + names.size());
+  result.host = root;
   if (names.empty()) return result;
   result.relative = names;
-  std::string host = cp437::ToUtf8(names);
-  std::replace(host.begin(), host.end(), '\\', '/');
-  result.host = JoinHost(result.host, host);
+  if (result.host != "/") result.host += '/';
+  const std::size_t below = result.host.size();  // a root may hold a "\" of its own
+  result.host += cp437::ToUtf8(names);
+  std::replace(result.host.begin() + static_cast<std::ptrdiff_t>(below), result.host.end(), '\\',
+               '/');
   return result;
 }
 
 Resolved Resolve(std::string_view dos_path) {
   Resolved result = Expanded(dos_path);
   if (result.code != kOk) return result;
+  result.host = Table().drives[result.drive]->root;
   bool dir_exists = true;
   for (std::string_view name : SplitNames(std::string_view(result.dos).substr(3))) {
     std::string host_name = LookupName(result.host, name, dir_exists);
@@ -268,39 +272,45 @@ std::string CurrentHostDir(int drive) {
 
 }  // namespace internal
 
-std::string FExpand(std::string_view path) {
-  std::string text(path);
-  std::replace(text.begin(), text.end(), '/', '\\');
-  char letter = Letter(Table().current);
-  std::string_view rest = text;
-  if (text.size() >= 2 && text[1] == ':') {
-    letter = static_cast<char>(internal::FoldCase(static_cast<unsigned char>(text[0])));
-    rest.remove_prefix(2);
-  }
-  std::string combined;
-  if (rest.empty() || rest[0] != '\\') {
-    int drive = letter - 'A';
-    if (Mapped(drive) && !Table().drives[drive]->dir.empty()) {
-      combined = "\\" + Table().drives[drive]->dir;
-    }
-    combined += "\\";
-  }
-  combined += rest;
-  std::vector<std::string_view> names;
-  for (std::string_view name : SplitNames(combined)) {
-    if (name == ".") continue;
+namespace {
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Adds the names of `path` ("\" or "/" between them) to the expanded path
+// `result` ("X:\..."): "." is dropped, ".." takes the last name back (never
+// the root). Built in place: paths are expanded for every file operation.
+void AddNames(std::string& result, std::string_view path) {
+  std::size_t at = 0;
+  while (at < path.size()) {
+    std::size_t cut = at;
+    while (cut < path.size() && !IsSeparator(path[cut])) ++cut;
+    const std::string_view name = path.substr(at, cut - at);
+    at = cut + 1;
+    if (name.empty() || name == ".") continue;
     if (name == "..") {
-      if (!names.empty()) names.pop_back();
+      result.resize(std::max<std::size_t>(3, result.find_last_of('\\')));
       continue;
     }
-    names.push_back(name);
+    if (result.size() > 3) result += '\\';
+    result += name;
+  }
+}
+}  // namespace
+
+std::string FExpand(std::string_view path) {
+  char letter = Letter(Table().current);
+  if (path.size() >= 2 && path[1] == ':') {
+    const unsigned char first = IsSeparator(path[0]) ? '\\' : static_cast<unsigned char>(path[0]);
+    letter = static_cast<char>(internal::FoldCase(first));
+    path.remove_prefix(2);
   }
   std::string result{letter, ':', '\\'};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) result += '\\';
-    result += names[i];
-  }
-  if (!names.empty() && combined.back() == '\\') result += '\\';
+  const bool from_root = !path.empty() && IsSeparator(path[0]);
+  if (!from_root && Mapped(letter - 'A')) AddNames(result, Table().drives[letter - 'A']->dir);
+  AddNames(result, path);
+  // A path that ends with "\" (or names only a directory) keeps one.
+  if (result.size() > 3 && (path.empty() || IsSeparator(path.back()))) result += '\\';
   return result;
 }
 
