@@ -59,10 +59,21 @@ void ClearSandbox() {
   }
 }
 
+namespace {
+// Joined as strings: a path's operator/ parses every name again, for each
+// file of each input.
+std::string HostName(std::string_view name) {
+  static const std::string root = Sandbox().string() + "/";
+  std::string host = root;
+  host += name;
+  return host;
+}
+}  // namespace
+
 // Through the host's calls, not streams: a stream costs the sanitizers'
 // type checks several system calls each time it is made.
 void WriteHostFile(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open((Sandbox() / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(HostName(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   Require(fd >= 0, "the sandbox cannot be written");
   for (std::size_t done = 0; done < size;) {
     const ssize_t n = ::write(fd, data + done, size - done);
@@ -77,7 +88,7 @@ void WriteHostFile(std::string_view name, std::string_view text) {
 }
 
 TBytes ReadHostFile(std::string_view name) {
-  const int fd = ::open((Sandbox() / name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(HostName(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   TBytes bytes;
   std::uint8_t chunk[4096];
