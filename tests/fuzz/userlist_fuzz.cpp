@@ -27,13 +27,17 @@ using fuzzsupport::Require;
 
 constexpr std::size_t kRoom = 255;  // a line's room in the reader
 
-std::vector<std::string> Scanned() {
-  std::vector<std::string> lines;
+// Whether the scan visits exactly `lines`, in order; compared as they come
+// rather than copied.
+bool ScansAs(const std::vector<std::string>& lines) {
+  std::size_t seen = 0;
+  bool same = true;
   ScanUserList([&](std::string_view line) {
-    lines.emplace_back(line);
+    same = same && seen < lines.size() && lines[seen] == line;
+    ++seen;
     return true;
   });
-  return lines;
+  return same && seen == lines.size();
 }
 
 // The old file's bytes around the new line: all before the text's end come
@@ -66,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> lines =
       listed ? fuzzsupport::TextLines(before, kRoom) : std::vector<std::string>{};
-  Require(Scanned() == lines, "the scan differs from the text's lines");
+  Require(ScansAs(lines), "the scan differs from the text's lines");
   for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 8); ++i) {
     Require(IsUserWord(lines[i]), "a line of the list is not found");
   }
@@ -77,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string after(bytes.begin(), bytes.end());
   std::vector<std::string> grown = lines;
   grown.push_back(word);
-  Require(Scanned() == grown, "the scan after the append is not the old lines and the word");
+  Require(ScansAs(grown), "the scan after the append is not the old lines and the word");
   Require(IsUserWord(word), "the appended word is not found");
   if (!listed) {
     Require(after == word + "\r\n", "a new list holds more than the word");
