@@ -47,44 +47,6 @@ bool OverLimit(const TLine& Marks, int count) {
   return count > kMaxCandidates || (DepthLimits(Marks) && count > Settings.SearchDepth);
 }
 
-// What a placement needs apart from its letters, for every length at once:
-// Starts[L] holds the start positions at which a word of L letters covers
-// square 8 (on the first move) or touches the line's letters or an anchor
-// and covers no more anchors than Complexity (otherwise), has empty squares
-// (or the edge) just before and after it, and covers an empty square: a
-// placement whose letters fit reads anew exactly then (each empty square
-// takes a rack tile). Fixed for one collection (Complexity with it).
-struct TLineRules {
-  std::array<TSquares, kBoardSize + 1> Starts{};
-  TSquares Filled = 0;  // the squares that hold a letter
-
-  TLineRules(const TLine& Line, const TLine& Marks) {
-    TSquares empty = 0, anchors = 0;
-    std::array<int, kBoardSize + 1> anchorsBefore{};  // anchors on the squares before q
-    for (int q = 0; q < kBoardSize; ++q) {
-      if (Line[q] == kEmptySquare) empty |= 1 << q;
-      if (Marks[q] == kAnchorMark) anchors |= 1 << q;
-      anchorsBefore[q + 1] = anchorsBefore[q] + (Marks[q] == kAnchorMark);
-    }
-    Filled = static_cast<TSquares>(kAllSquares & ~empty);
-    const TSquares touching = Filled | anchors;
-    const auto emptyAt = [empty](int q) { return q < 0 || q >= kBoardSize || (empty >> q & 1); };
-    for (int L = 1; L <= kBoardSize; ++L) {
-      const int from = FirstMove(Marks) ? std::max(0, 8 - L) : 0;
-      const int to = FirstMove(Marks) ? std::min(7, kBoardSize - L) : kBoardSize - L;
-      for (int s0 = from; s0 <= to; ++s0) {
-        const auto span = static_cast<TSquares>(((1 << L) - 1) << s0);
-        if (!FirstMove(Marks) &&
-            ((span & touching) == 0 ||
-             anchorsBefore[s0 + L] - anchorsBefore[s0] > Settings.Complexity)) {
-          continue;
-        }
-        if (emptyAt(s0 - 1) && emptyAt(s0 + L) && (span & empty) != 0) Starts[L] |= 1 << s0;
-      }
-    }
-  }
-};
-
 // Every letter of the word is on its square already or comes from the rack.
 bool LettersFit(std::string_view Word, const TLine& Line, std::string_view Rack, int s) {
   // The rack's letters (a game's few on the stack): each letter used is
@@ -308,9 +270,7 @@ void ScanUserWords(const TLine& Line, std::string_view Rack, const TLine& Marks,
   for (char c : Rack) ++letters[Byte(c)];
   const TLineRules rules(Line, Marks);
   ScanUserList([&](std::string_view word) {
-    if (Qualifies(word, letters)) {
-      TryPlacements(rules, Marks, word, Line, Rack, CandidateCount, StartsFor(rules, word));
-    }
+    if (Qualifies(word, letters)) TryWord(rules, Marks, word, Line, Rack, CandidateCount);
     return !CandidateLimitReached(Marks, CandidateCount);
   });
 }
@@ -330,6 +290,37 @@ void Collect(const TLine& Line, std::string_view Rack, const TLine& Marks,
 
 }  // namespace
 
+// Starts[L] holds the start positions at which a word of L letters covers
+// square 8 (on the first move) or touches the line's letters or an anchor
+// and covers no more anchors than Complexity (otherwise), has empty squares
+// (or the edge) just before and after it, and covers an empty square: a
+// placement whose letters fit reads anew exactly then (each empty square
+// takes a rack tile).
+TLineRules::TLineRules(const TLine& Line, const TLine& Marks) {
+  TSquares empty = 0, anchors = 0;
+  std::array<int, kBoardSize + 1> anchorsBefore{};  // anchors on the squares before q
+  for (int q = 0; q < kBoardSize; ++q) {
+    if (Line[q] == kEmptySquare) empty |= 1 << q;
+    if (Marks[q] == kAnchorMark) anchors |= 1 << q;
+    anchorsBefore[q + 1] = anchorsBefore[q] + (Marks[q] == kAnchorMark);
+  }
+  Filled = static_cast<TSquares>(kAllSquares & ~empty);
+  const TSquares touching = Filled | anchors;
+  const auto emptyAt = [empty](int q) { return q < 0 || q >= kBoardSize || (empty >> q & 1); };
+  for (int L = 1; L <= kBoardSize; ++L) {
+    const int from = FirstMove(Marks) ? std::max(0, 8 - L) : 0;
+    const int to = FirstMove(Marks) ? std::min(7, kBoardSize - L) : kBoardSize - L;
+    for (int s0 = from; s0 <= to; ++s0) {
+      const auto span = static_cast<TSquares>(((1 << L) - 1) << s0);
+      if (!FirstMove(Marks) && ((span & touching) == 0 ||
+                                anchorsBefore[s0 + L] - anchorsBefore[s0] > Settings.Complexity)) {
+        continue;
+      }
+      if (emptyAt(s0 - 1) && emptyAt(s0 + L) && (span & empty) != 0) Starts[L] |= 1 << s0;
+    }
+  }
+}
+
 bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount) {
   return CandidateCount >= kMaxCandidates ||
          (DepthLimits(Marks) && CandidateCount >= Settings.SearchDepth);
@@ -339,8 +330,12 @@ bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount) {
 // move only those covering square 8; a word longer than 15 letters has none.
 void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::string_view Rack,
              std::uint8_t& CandidateCount) {
-  const TLineRules rules(Line, Marks);
-  TryPlacements(rules, Marks, Word, Line, Rack, CandidateCount, StartsFor(rules, Word));
+  TryWord(TLineRules(Line, Marks), Marks, Word, Line, Rack, CandidateCount);
+}
+
+void TryWord(const TLineRules& Rules, const TLine& Marks, std::string_view Word, const TLine& Line,
+             std::string_view Rack, std::uint8_t& CandidateCount) {
+  TryPlacements(Rules, Marks, Word, Line, Rack, CandidateCount, StartsFor(Rules, Word));
 }
 
 void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view Rack,

@@ -50,6 +50,24 @@ void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view R
 void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::string_view Rack,
              std::uint8_t& CandidateCount);
 
+// What TryWord asks of a placement apart from its letters, for every word
+// length at once: worked out once for all the words tried on one line.
+// Complexity is read when they are made.
+struct TLineRules {
+  TLineRules(const TLine& Line, const TLine& Marks);
+
+  // Per length L: bit s - 1 for each start s at which L letters meet the
+  // rules (see pattern.cpp).
+  std::array<std::uint16_t, kBoardSize + 1> Starts{};
+  std::uint16_t Filled = 0;  // bit k - 1 for each square k that holds a letter
+};
+
+// TryWord with the rules of its line and marks made once. Used by the scan
+// of the user word list and by the tests' check of the pattern search,
+// which try many words on one line.
+void TryWord(const TLineRules& Rules, const TLine& Marks, std::string_view Word, const TLine& Line,
+             std::string_view Rack, std::uint8_t& CandidateCount);
+
 // Whether a collection has as many candidates as it may: 200, or
 // SearchDepth outside the hint and the first move.
 bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount);

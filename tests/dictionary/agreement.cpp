@@ -75,11 +75,12 @@ std::string PatternDisagreement(std::span<const TLineCase> cases,
   for (const TLineCase& c : cases) {
     const std::vector<TLine> walked = CollectOn(c);
     const TLine line = AsLine(c.Line), marks = AsLine(c.Marks);
+    const TLineRules rules(line, marks);
     std::uint8_t count = 0;
     TLetters letters = LettersOf(line, c.Rack);
     for (const std::string& word : listed) {
       if (word.size() > kBoardSize || !Spellable(word, letters)) continue;
-      TryWord(marks, word, line, c.Rack, count);
+      TryWord(rules, marks, word, line, c.Rack, count);
       if (CandidateLimitReached(marks, count)) break;
     }
     if (walked != Collected(count)) return std::string("the pattern search differs on ") + c.Line;

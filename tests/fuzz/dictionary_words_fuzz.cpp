@@ -152,6 +152,7 @@ std::vector<TLine> Expected(const TLine& line, const TLine& marks, const std::st
   const std::string letters = rack + std::string(line.begin(), line.end());
   const std::array<int, kLetterCount> have = CountsOf(letters);
   const TListing& listing = Listing();
+  const TLineRules rules(line, marks);
   std::uint8_t count = 0;
   for (std::uint32_t i : Within(listing.masks, MaskOf(have))) {
     const std::string& word = listing.words[i];
@@ -160,7 +161,7 @@ std::vector<TLine> Expected(const TLine& line, const TLine& marks, const std::st
     bool spellable = true;
     for (int l = 0; l < kLetterCount; ++l) spellable = spellable && need[l] <= have[l];
     if (!spellable) continue;
-    TryWord(marks, word, line, rack, count);
+    TryWord(rules, marks, word, line, rack, count);
     if (CandidateLimitReached(marks, count)) break;
   }
   return Collected(count);
