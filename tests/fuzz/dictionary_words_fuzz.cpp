@@ -10,13 +10,12 @@
 // square), 16 to 22 the rack, 23 the anchors beside the line's own; then
 // 16 times three bytes pick a listed word and one more a change of it; the
 // rest, cut at its 0 bytes, are words of their own.
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "game/core/state.h"
@@ -52,10 +51,17 @@ std::array<int, kLetterCount> CountsOf(std::string_view letters) {
   return counts;
 }
 
+// The listing's words in runs of kRun, each run with the mask bits that all
+// of its words hold: a run whose shared letters are not all available is
+// turned away at one comparison. The listing keeps the words of a prefix
+// together, so that the words of a run mostly share their first letters.
+constexpr std::size_t kRun = 16;
+
 struct TListing {
-  std::vector<std::string> words;    // in listing order
-  std::vector<std::uint64_t> masks;  // of each word
-  std::vector<std::string> sorted;   // for the lookups' answers
+  std::vector<std::string> words;       // in listing order
+  std::vector<std::uint64_t> masks;     // of each word
+  std::vector<std::uint64_t> runs;      // of each run: the bits that all its masks hold
+  std::unordered_set<std::string> set;  // for the lookups' answers
 };
 
 // The built dictionary, copied into the sandbox and opened there.
@@ -66,20 +72,22 @@ const TListing& Listing() {
     Require(OpenDictionary() == TDictionaryOpen::kOpened, "the game's dictionary does not open");
     TListing l;
     Require(ForEachWord([&](std::string_view word) {
+              const std::uint64_t mask = MaskOf(CountsOf(word));
+              if (l.words.size() % kRun == 0) l.runs.push_back(mask);
+              l.runs.back() &= mask;
               l.words.emplace_back(word);
-              l.masks.push_back(MaskOf(CountsOf(word)));
+              l.masks.push_back(mask);
               return true;
             }),
             "the listing stops early");
-    l.sorted = l.words;
-    std::sort(l.sorted.begin(), l.sorted.end());
+    l.set = {l.words.begin(), l.words.end()};
     return l;
   }();
   return listing;
 }
 
 bool Listed(const std::string& word) {
-  return std::binary_search(Listing().sorted.begin(), Listing().sorted.end(), word);
+  return Listing().set.count(word) != 0;
 }
 
 // A byte as a square: an empty one for most bytes, so that lines look like
@@ -121,28 +129,30 @@ std::vector<TLine> Collected(std::uint8_t count) {
   return {Candidates.begin() + 1, Candidates.begin() + 1 + count};
 }
 
-// Whether each word's mask lies within `have`. The oracle's own loop over
-// the whole listing is left unchecked by the sanitizers (and calls nothing,
-// which they would keep from being inlined), so that it runs at the
-// machine's speed.
-__attribute__((no_sanitize("address", "undefined"))) void MarkWithin(const std::uint64_t* masks,
-                                                                     std::size_t count,
-                                                                     std::uint64_t have,
-                                                                     std::uint8_t* within) {
-  for (std::size_t i = 0; i < count; ++i) within[i] = (masks[i] & ~have) == 0;
+// The words whose masks lie within `have`, in listing order, into
+// `within`; their number. The oracle's own loop over the whole listing is
+// left unchecked by the sanitizers (and calls nothing, which they would
+// keep from being inlined), so that it runs at the machine's speed.
+__attribute__((no_sanitize("address", "undefined"))) std::size_t GatherWithin(
+    const std::uint64_t* masks, std::size_t count, const std::uint64_t* runs, std::uint64_t have,
+    std::uint32_t* within) {
+  std::size_t found = 0;
+  for (std::size_t first = 0; first < count; first += kRun, ++runs) {
+    if ((*runs & ~have) != 0) continue;
+    const std::size_t end = count - first < kRun ? count : first + kRun;
+    for (std::size_t i = first; i < end; ++i) {
+      within[found] = static_cast<std::uint32_t>(i);
+      found += (masks[i] & ~have) == 0;
+    }
+  }
+  return found;
 }
 
-// The words whose masks lie within `have`, in listing order.
-std::vector<std::uint32_t> Within(const std::vector<std::uint64_t>& masks, std::uint64_t have) {
-  static std::vector<std::uint8_t> within;
-  within.resize(masks.size());
-  MarkWithin(masks.data(), masks.size(), have, within.data());
-  std::vector<std::uint32_t> words;
-  for (const std::uint8_t *at = within.data(), *end = at + within.size();
-       (at = static_cast<const std::uint8_t*>(std::memchr(at, 1, end - at))) != nullptr; ++at) {
-    words.push_back(static_cast<std::uint32_t>(at - within.data()));
-  }
-  return words;
+std::vector<std::uint32_t> Within(const TListing& listing, std::uint64_t have) {
+  static std::vector<std::uint32_t> within(listing.masks.size());
+  const std::size_t found = GatherWithin(listing.masks.data(), listing.masks.size(),
+                                         listing.runs.data(), have, within.data());
+  return {within.begin(), within.begin() + static_cast<std::ptrdiff_t>(found)};
 }
 
 // What the pattern search must collect: the listed words spellable from
@@ -154,7 +164,7 @@ std::vector<TLine> Expected(const TLine& line, const TLine& marks, const std::st
   const TListing& listing = Listing();
   const TLineRules rules(line, marks);
   std::uint8_t count = 0;
-  for (std::uint32_t i : Within(listing.masks, MaskOf(have))) {
+  for (std::uint32_t i : Within(listing, MaskOf(have))) {
     const std::string& word = listing.words[i];
     if (word.size() > kBoardSize) continue;
     const std::array<int, kLetterCount> need = CountsOf(word);
