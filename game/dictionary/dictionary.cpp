@@ -4,6 +4,7 @@
 // start-up.
 #include "game/dictionary/dictionary.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -54,6 +55,64 @@ void MakeFlatImage() {
 std::uint32_t FileBits(std::int64_t BitPos, int Count) {
   DictFile->SeekBit(static_cast<std::int32_t>(BitPos));
   return DictFile->ReadBits(Count);
+}
+
+// Whether BitPos lies before 0 or beyond the 32-bit range, where ReadBits
+// reads 0.
+bool OutOfRange(std::int64_t BitPos) {
+  return static_cast<std::uint64_t>(BitPos) > std::uint64_t{kMaxBitPos};
+}
+
+// ReadBits from the flat copy.
+std::uint32_t FlatBits(std::int64_t BitPos, int Count) {
+  return OutOfRange(BitPos) ? 0 : internal::BitsOf(Flat.Bytes, BitPos, Count);
+}
+
+// ReadBits through DictFile for the fields of one node, which follow one
+// another: each field comes from the bytes read for those before it and
+// the bytes after them, read on without a seek, so that every byte of the
+// node is read once. Gives what ReadBits gives at any positions.
+class TFileStream {
+ public:
+  std::uint32_t Bits(std::int64_t BitPos, int Count) {
+    if (OutOfRange(BitPos)) return 0;
+    if (BitPos < start_ || BitPos > start_ + have_) {
+      DictFile->SeekBit(static_cast<std::int32_t>(BitPos));
+      start_ = BitPos;
+      have_ = 0;
+      bits_ = 0;
+    }
+    const int drop = static_cast<int>(BitPos - start_);
+    bits_ <<= drop;
+    have_ -= drop;
+    start_ = BitPos;
+    while (have_ < Count) {
+      // To the end of a byte, at most 32 bits at once.
+      const int need = Count - have_;
+      const int take = std::min(32, need + static_cast<int>(-(start_ + have_ + need) & 7));
+      bits_ |= std::uint64_t{DictFile->ReadBits(take)} << (64 - have_ - take);
+      have_ += take;
+    }
+    return static_cast<std::uint32_t>(bits_ >> (64 - Count));
+  }
+
+ private:
+  std::int64_t start_ = -1;  // the position of the top bit of bits_; -1: none read yet
+  int have_ = 0;             // the bits of bits_ read, from the top (at most 63)
+  std::uint64_t bits_ = 0;
+};
+
+// The node at BitPos from the flat copy, from DictFile, or (without a
+// dictionary) from bits that all read 0.
+internal::TNodeFields NodeAt(std::int64_t BitPos) {
+  if (!DictFile) return internal::ParseNode([](std::int64_t, int) { return 0u; }, BitPos);
+  if (Flat.Owner == DictFile.get()) {
+    return internal::ParseNode([](std::int64_t pos, int count) { return FlatBits(pos, count); },
+                               BitPos);
+  }
+  TFileStream stream;
+  return internal::ParseNode(
+      [&stream](std::int64_t pos, int count) { return stream.Bits(pos, count); }, BitPos);
 }
 
 // A letter code: the first match by length, then by letter index, among the
@@ -150,8 +209,8 @@ std::int64_t DictionaryBits() {
 }
 
 std::uint32_t ReadBits(std::int64_t BitPos, int Count) {
-  if (!DictFile || BitPos < 0 || BitPos > kMaxBitPos) return 0;
-  if (Flat.Owner == DictFile.get()) return internal::BitsOf(Flat.Bytes, BitPos, Count);
+  if (!DictFile || OutOfRange(BitPos)) return 0;
+  if (Flat.Owner == DictFile.get()) return FlatBits(BitPos, Count);
   return FileBits(BitPos, Count);
 }
 
@@ -166,7 +225,7 @@ std::int64_t ReadLink(std::int64_t& BitPos) {
 }
 
 int ReadNode(std::int32_t BitPos, char& Letter, std::int32_t& Child, std::int32_t& Sibling) {
-  const internal::TNodeFields node = internal::ParseNode(ReadBits, BitPos);
+  const internal::TNodeFields node = NodeAt(BitPos);
   Letter = LetterOf(node.Letter);
   Child = AsPosition(node.Child);
   Sibling = AsPosition(node.Sibling);
