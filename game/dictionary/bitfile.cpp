@@ -154,22 +154,34 @@ std::uint8_t TBitFile::ReadBit() {
 }
 
 // The window's reads take many bits at each position; a byte's bits from
-// bit 7 down come off it in one shift.
+// bit 7 down come off it in one shift, and past the end of the file all
+// the bits left read 0 at once.
 std::uint32_t TBitFile::ReadBits(int Count) {
   std::uint32_t value = 0;
-  while (Count > 0 && MsbFirst && !Eof()) {
-    const int take = std::min(Count, 8 - BitCount);
-    value = value << take | static_cast<std::uint32_t>(BitBuffer >> (8 - take));
-    BitBuffer = static_cast<std::uint8_t>(BitBuffer << take);
-    BitCount = static_cast<std::uint8_t>(BitCount + take);
+  if (!MsbFirst) {
+    for (; Count > 0; --Count) value = value << 1 | ReadBit();
+    return value;
+  }
+  if (Eof()) return 0;
+  // The current byte and the bits taken from it are kept here and stored
+  // once (under the sanitizers every access of a field is checked); the
+  // bit layer's end, asked once through the table, is then taken > 7.
+  std::uint8_t buffer = BitBuffer;
+  int taken = BitCount;
+  while (Count > 0 && taken <= 7) {
+    const int take = std::min(Count, 8 - taken);
+    value = value << take | static_cast<std::uint32_t>(buffer >> (8 - take));
+    buffer = static_cast<std::uint8_t>(buffer << take);
+    taken += take;
     Count -= take;
-    if (BitCount > 7 && !TCachedFile::Eof()) {
-      BitBuffer = ReadByte();
-      BitCount = 0;
+    if (taken > 7 && !TCachedFile::Eof()) {
+      buffer = ReadByte();
+      taken = 0;
     }
   }
-  for (; Count > 0; --Count) value = value << 1 | ReadBit();
-  return value;
+  BitBuffer = buffer;
+  BitCount = static_cast<std::uint8_t>(taken);
+  return static_cast<std::uint32_t>(std::uint64_t{value} << Count);
 }
 
 }  // namespace lexikulo
