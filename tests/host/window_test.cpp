@@ -58,6 +58,11 @@ bool Whitish(std::uint32_t rgb) {
 
 class WindowTest : public testing::Test {
  protected:
+  // Each test starts from the window's default size: the size and full
+  // screen a test leaves in the settings file would come back in the next
+  // test of the same process (the working directory is the process's).
+  void SetUp() override { std::filesystem::remove(ScratchDir() / "lexikulo-layers.win"); }
+
   int X(const std::string& command, const std::filesystem::path& out = {}) {
     return RunCommand("DISPLAY=" + xvfb_.Display() + " " + command, out);
   }
@@ -140,6 +145,8 @@ class WindowTest : public testing::Test {
          !settled() && std::chrono::steady_clock::now() < deadline;) {
       std::this_thread::sleep_for(100ms);
     }
+    if (!settled())
+      ADD_FAILURE() << "the demo did not settle at 1280 x 960 with the hand at (250, 250)";
     return xwd;
   }
 
