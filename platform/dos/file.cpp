@@ -136,6 +136,26 @@ std::int64_t AppendPosition(int fd, std::int64_t size) {
   return mark ? from + (mark - tail) : size;
 }
 
+// Where the line in `text` stops: at its first CR, LF or end-of-file mark,
+// or at `size` when it holds none. One search for each, each only up to
+// what the one before found, rather than three compares a character; taken
+// a stretch at a time, so that a text without LF is not searched to its end
+// for each of its lines.
+std::size_t LineStop(const char* text, std::size_t size) {
+  constexpr std::size_t kStretch = 256;
+  for (std::size_t from = 0; from < size; from += kStretch) {
+    const std::size_t end = std::min(size, from + kStretch);
+    std::size_t stop = end;
+    for (const char mark : {'\n', '\r', kEndOfFile}) {
+      if (const void* at = std::memchr(text + from, mark, stop - from)) {
+        stop = static_cast<std::size_t>(static_cast<const char*>(at) - text);
+      }
+    }
+    if (stop < end) return stop;
+  }
+  return size;
+}
+
 }  // namespace
 
 TFile::TFile() : impl_(std::make_unique<Impl>()) {}
@@ -314,12 +334,8 @@ int TFile::ReadLine(std::string& line, std::size_t max) {
     if (int code = impl_->Peek(next); code != kOk) return code;
     if (next < 0 || next == kEndOfFile) return kOk;
     const char* start = impl_->At();
-    std::size_t ready = impl_->Buffered();
-    std::size_t length = 0;
-    while (length < ready && start[length] != '\r' && start[length] != '\n' &&
-           start[length] != kEndOfFile) {
-      ++length;
-    }
+    const std::size_t ready = impl_->Buffered();
+    const std::size_t length = LineStop(start, ready);
     line.append(start, std::min(length, max - std::min(max, line.size())));
     impl_->pos += static_cast<std::int64_t>(length);
     if (length == ready) continue;

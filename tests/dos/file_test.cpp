@@ -49,11 +49,23 @@ TEST_F(DosFile, LongLinesKeepTheirStartAndLoseTheRest) {
   EXPECT_EQ(ReadLines("t.txt", 3), (Lines{"aaa", "nex"}));
 }
 
-// A line end split by the reader's buffer still counts as one line end.
+// A line end split by the reader's buffer still counts as one line end,
+// and an end-of-file mark that a refill brings in ends the text there.
+// The buffer holds 64 KiB; a line is searched 256 bytes at a time.
 TEST_F(DosFile, LinesAcrossTheReadBuffer) {
-  for (std::size_t length : {65535u, 65536u, 65537u, 200000u}) {
-    Put("t.txt", std::string(length, 'w') + "\r\nz");
-    EXPECT_EQ(ReadLines("t.txt", 1 << 20), (Lines{std::string(length, 'w'), "z"})) << length;
+  for (std::size_t length : {255u, 256u, 257u, 65535u, 65536u, 65537u, 200000u}) {
+    const std::string w(length, 'w');
+    const struct {
+      std::string content;
+      Lines lines;
+    } cases[] = {
+        {w + "\r\nz", {w, "z"}}, {w + "\x1A" + "after", {w}}, {w + "\r\x1A" + "after", {w}},
+        {w + "\n\r", {w, ""}},   {"\r" + w + "\r", {"", w}},
+    };
+    for (const auto& c : cases) {
+      Put("t.txt", c.content);
+      EXPECT_EQ(ReadLines("t.txt", 1 << 20), c.lines) << length;
+    }
   }
 }
 
