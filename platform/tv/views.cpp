@@ -255,8 +255,8 @@ std::vector<std::string> LayOutText(std::string_view text, int width, int height
   auto is_break = [&](std::size_t i) { return text[i] == '\r' || text[i] == '\n'; };
   std::size_t p = 0;
   while (p < n && static_cast<int>(lines.size()) < height) {
-    std::size_t end = p;
-    while (end < n && end - p < w && !is_break(end)) ++end;
+    const std::string_view room = text.substr(p, w);
+    std::size_t end = p + std::min({room.find('\r'), room.find('\n'), room.size()});
     if (end < n && end - p == w && text[end] != ' ' && !is_break(end)) {
       // The line ends inside a word: break at the last blank, if there is one.
       std::size_t blank = text.substr(p, end - p).rfind(' ');
