@@ -118,8 +118,8 @@ int TInfFile::Load(std::string_view dos_path) {
   dos::TFile file;
   int result = file.Open(dos_path, dos::OpenMode::kRead);
   if (result != dos::kOk) return result;
+  std::string line;
   while (!file.Eof()) {
-    std::string line;
     if (file.ReadLine(line, kMaxString) != dos::kOk) break;
     AddLine(line);
   }
@@ -130,6 +130,14 @@ int TInfFile::Load(std::string_view dos_path) {
 void TInfFile::AddLine(std::string_view line) {
   std::string kept = Trim(line.substr(0, std::min(line.size(), kMaxString)));
   if (kept.empty() || kept[0] == ';') return;
+  static_assert(kMaxString <= 255, "a line's places fit in a byte");
+  TKey key;
+  if (const std::size_t equals = kept.find('='); equals != std::string::npos) {
+    const std::string_view name = TrimmedView(std::string_view(kept).substr(0, equals));
+    key = {true, static_cast<std::uint8_t>(name.empty() ? 0 : name.data() - kept.data()),
+           static_cast<std::uint8_t>(name.size()), static_cast<std::uint8_t>(equals)};
+  }
+  keys_.push_back(key);
   if (kept[0] == '[') {
     TOpening opening{lines_.size()};
     if (auto name = HeaderName(kept)) {
@@ -164,27 +172,34 @@ std::optional<TInfFile::TRange> TInfFile::FindSection(std::string_view section, 
   return TRange{found->Line + 1, next == openings_.end() ? lines_.size() : next->Line};
 }
 
-std::string TInfFile::GetInfString(std::string_view section, std::string_view key,
-                                   std::string_view default_value) const {
+std::optional<std::string_view> TInfFile::FindValue(std::string_view section,
+                                                    std::string_view key) const {
   // Keys are looked for up to the next header; a line that only opens
-  // with "[" may still set one.
+  // with "[" may still set one. The size alone tells most names apart.
   if (const auto range = FindSection(section, true, true)) {
     for (std::size_t at = range->First; at < range->End; ++at) {
+      const TKey& line_key = keys_[at];
       const std::string_view line = lines_[at];
-      const std::size_t equals = line.find('=');
-      if (equals != std::string_view::npos && SameText(TrimmedView(line.substr(0, equals)), key)) {
-        return TrimSpaces(line.substr(equals + 1));
+      if (line_key.Given && line_key.Size == key.size() &&
+          SameText(line.substr(line_key.At, line_key.Size), key)) {
+        return line.substr(line_key.Equals + 1);
       }
     }
   }
-  return std::string(default_value);
+  return std::nullopt;
 }
 
+std::string TInfFile::GetInfString(std::string_view section, std::string_view key,
+                                   std::string_view default_value) const {
+  const auto value = FindValue(section, key);
+  return value ? TrimSpaces(*value) : std::string(default_value);
+}
+
+// Blanks and double quotes around the value do not count.
 std::int32_t TInfFile::GetInfInt(std::string_view section, std::string_view key,
                                  std::int32_t default_value) const {
-  std::string text = GetInfString(section, key, "");
-  if (text.empty()) return default_value;
-  return ParseNumber(TrimmedView(text)).value_or(default_value);
+  const auto value = FindValue(section, key);
+  return value ? ParseNumber(TrimmedView(*value)).value_or(default_value) : default_value;
 }
 
 void TInfFile::ForEachInSection(std::string_view section,

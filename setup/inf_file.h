@@ -119,8 +119,20 @@ class TInfFile {
   };
   std::optional<TRange> FindSection(std::string_view section, bool trimmed, bool to_header) const;
   std::string_view NameOf(const TOpening& opening, bool trimmed) const;
+  // The untrimmed value of the first line in the section that sets `key`.
+  std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
+
+  // The key of each line, found as it is added: `Given` when the line holds
+  // "=", the name before it without blanks and double quotes at `At`
+  // (`Size` characters), the "=" at `Equals`. A line holds at most 255
+  // characters.
+  struct TKey {
+    bool Given = false;
+    std::uint8_t At = 0, Size = 0, Equals = 0;
+  };
 
   std::vector<std::string> lines_;
+  std::vector<TKey> keys_;  // one for each line
   std::vector<TOpening> openings_;
 };
 

@@ -46,9 +46,10 @@ bool SameText(std::string_view a, std::string_view b) {
 std::string_view NextFieldView(std::string_view& s, char sep) {
   const std::size_t n = s.size();
   // The next separator or quote from `from` on: one call each that looks
-  // at many characters at once.
+  // at many characters at once, the quote's only up to the separator.
   auto next_stop = [s, sep](std::size_t from) {
-    return std::min(s.find(sep, from), s.find('"', from));
+    const std::size_t at = s.find(sep, from);
+    return std::min(at, s.substr(0, at).find('"', from));
   };
   std::size_t at = next_stop(0);
   while (at < n && s[at] != sep) {
@@ -73,17 +74,22 @@ std::string NextField(std::string& s, char sep) {
 
 void ReplaceAll(std::string_view pattern, std::string_view replacement, std::string& s) {
   if (pattern.empty()) return;
-  // The first character in both cases, so that only the places where the
-  // pattern may start are compared.
-  const char first[] = {pattern[0], Lower(pattern[0]), '\0'};
-  for (std::size_t at = s.find_first_of(first); at != std::string::npos;) {
+  // Only the places where the pattern may start, at its first character in
+  // either case, are compared; each case is one search, the second only up
+  // to where the first found one.
+  const char upper = pattern[0], lower = Lower(upper);
+  auto next_start = [&](std::size_t from) {
+    const std::size_t at = s.find(upper, from);
+    return upper == lower ? at : std::min(at, std::string_view(s).substr(0, at).find(lower, from));
+  };
+  for (std::size_t at = next_start(0); at != std::string::npos;) {
     if (!SameText(std::string_view(s).substr(at, pattern.size()), pattern)) {
-      at = s.find_first_of(first, at + 1);
+      at = next_start(at + 1);
       continue;
     }
     s.replace(at, pattern.size(), replacement);
     if (s.size() > kMaxString) s.resize(kMaxString);
-    at = s.find_first_of(first, at + replacement.size());
+    at = next_start(at + replacement.size());
   }
 }
 

@@ -4,6 +4,7 @@
 // drivers of the texts that the programs read line by line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,13 +19,16 @@ inline std::string_view TextPart(std::string_view file) {
 
 // Every line of the text, each cut to `room` characters.
 inline std::vector<std::string> TextLines(std::string_view file, std::size_t room) {
-  std::string_view text = TextPart(file);
+  const std::string_view text = TextPart(file);
   std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    lines.emplace_back(text.substr(0, std::min(end, room)));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+  // The next CR and LF are each looked for again only once passed.
+  std::size_t cr = text.find('\r'), lf = text.find('\n');
+  for (std::size_t at = 0; at < text.size();) {
+    if (cr < at) cr = text.find('\r', at);
+    if (lf < at) lf = text.find('\n', at);
+    const std::size_t end = std::min({cr, lf, text.size()});
+    lines.emplace_back(text.substr(at, std::min(end - at, room)));
+    at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
   return lines;
 }
