@@ -140,36 +140,42 @@ void TInfFile::AddLine(std::string_view line) {
   keys_.push_back(key);
   if (kept[0] == '[') {
     TOpening opening{lines_.size()};
+    char size = kNoName, trimmed_size = kNoName;
     if (auto name = HeaderName(kept)) {
       const std::string_view trimmed = TrimmedView(*name);
-      opening.Named = true;
-      opening.NameSize = name->size();
-      opening.TrimmedAt =
-          trimmed.empty() ? 1 : static_cast<std::size_t>(trimmed.data() - kept.data());
-      opening.TrimmedSize = trimmed.size();
+      if (!trimmed.empty()) {
+        opening.TrimmedAt = static_cast<std::uint8_t>(trimmed.data() - kept.data());
+      }
+      size = static_cast<char>(name->size());
+      trimmed_size = static_cast<char>(trimmed.size());
     }
     openings_.push_back(opening);
+    name_sizes_ += size;
+    trimmed_sizes_ += trimmed_size;
   }
   lines_.push_back(std::move(kept));
 }
 
-std::string_view TInfFile::NameOf(const TOpening& opening, bool trimmed) const {
-  return std::string_view(lines_[opening.Line])
-      .substr(trimmed ? opening.TrimmedAt : 1, trimmed ? opening.TrimmedSize : opening.NameSize);
+std::string_view TInfFile::NameOf(std::size_t opening, bool trimmed) const {
+  const std::string_view line = lines_[openings_[opening].Line];
+  const auto size = static_cast<unsigned char>((trimmed ? trimmed_sizes_ : name_sizes_)[opening]);
+  return line.substr(trimmed ? openings_[opening].TrimmedAt : 1, size);
 }
 
 std::optional<TInfFile::TRange> TInfFile::FindSection(std::string_view section, bool trimmed,
                                                       bool to_header) const {
-  // The size alone tells most names apart.
-  const auto found = std::find_if(openings_.begin(), openings_.end(), [&](const TOpening& at) {
-    return at.Named && (trimmed ? at.TrimmedSize : at.NameSize) == section.size() &&
-           SameText(NameOf(at, trimmed), section);
-  });
-  if (found == openings_.end()) return std::nullopt;
-  const auto next = std::find_if(found + 1, openings_.end(), [to_header](const TOpening& at) {
-    return at.Named || !to_header;
-  });
-  return TRange{found->Line + 1, next == openings_.end() ? lines_.size() : next->Line};
+  if (section.size() >= static_cast<unsigned char>(kNoName)) return std::nullopt;
+  const std::string& sizes = trimmed ? trimmed_sizes_ : name_sizes_;
+  const char size = static_cast<char>(section.size());
+  std::size_t found = sizes.find(size);
+  while (found != std::string::npos && !SameText(NameOf(found, trimmed), section)) {
+    found = sizes.find(size, found + 1);
+  }
+  if (found == std::string::npos) return std::nullopt;
+  const std::size_t next =
+      to_header ? name_sizes_.find_first_not_of(kNoName, found + 1) : found + 1;
+  return TRange{openings_[found].Line + 1,
+                next < openings_.size() ? openings_[next].Line : lines_.size()};
 }
 
 std::optional<std::string_view> TInfFile::FindValue(std::string_view section,

@@ -104,13 +104,12 @@ class TInfFile {
 
  private:
   // A line that starts with "[", kept as it is added so that a lookup
-  // compares section names and not every line of the file. `Named` when it
-  // holds "]": a header, its name between "[" and "]" (`NameSize`), and
-  // that name without blanks and double quotes (at `TrimmedAt`).
+  // compares section names and not every line of the file; when it holds
+  // "]" (a header), its name without blanks and double quotes starts at
+  // `TrimmedAt`.
   struct TOpening {
     std::size_t Line = 0;
-    bool Named = false;
-    std::size_t NameSize = 0, TrimmedAt = 0, TrimmedSize = 0;
+    std::uint8_t TrimmedAt = 1;
   };
   // The lines after the first header of `section` that `trimmed` (or not)
   // names, up to the next opening line (`to_header`: the next header).
@@ -118,7 +117,7 @@ class TInfFile {
     std::size_t First = 0, End = 0;
   };
   std::optional<TRange> FindSection(std::string_view section, bool trimmed, bool to_header) const;
-  std::string_view NameOf(const TOpening& opening, bool trimmed) const;
+  std::string_view NameOf(std::size_t opening, bool trimmed) const;
   // The untrimmed value of the first line in the section that sets `key`.
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
 
@@ -134,6 +133,12 @@ class TInfFile {
   std::vector<std::string> lines_;
   std::vector<TKey> keys_;  // one for each line
   std::vector<TOpening> openings_;
+  // The size of each opening's name, one byte for each, between "[" and "]"
+  // as written and without blanks and double quotes; kNoName where there
+  // is no "]". A lookup finds the headers whose name has its size with one
+  // search of these bytes, and compares only their names.
+  static constexpr char kNoName = '\xFF';
+  std::string name_sizes_, trimmed_sizes_;
 };
 
 }  // namespace setup
