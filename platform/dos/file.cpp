@@ -78,15 +78,22 @@ struct TFile::Impl {
     }
   }
 
+  // The bytes buffered from the current position on (`ready`), read in
+  // when there are none; none after a successful fill is the end of the file.
+  int Ready(std::size_t& ready) {
+    ready = Buffered();
+    if (ready > 0) return kOk;
+    const int code = Fill();
+    ready = buffer_length;
+    return code;
+  }
+
   // The next byte without taking it, or -1 at the end of the file.
   int Peek(int& byte) {
-    byte = -1;
-    if (Buffered() == 0) {
-      if (int code = Fill(); code != kOk) return code;
-      if (buffer_length == 0) return kOk;
-    }
-    byte = static_cast<unsigned char>(*At());
-    return kOk;
+    std::size_t ready = 0;
+    const int code = Ready(ready);
+    byte = code == kOk && ready > 0 ? static_cast<unsigned char>(*At()) : -1;
+    return code;
   }
 };
 
@@ -270,11 +277,8 @@ int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
       impl_->pos += n;
       continue;
     }
-    if (ready == 0) {
-      if (int code = impl_->Fill(); code != kOk) return code;
-      ready = impl_->Buffered();
-      if (ready == 0) break;
-    }
+    if (int code = impl_->Ready(ready); code != kOk) return code;
+    if (ready == 0) break;
     std::size_t take = std::min(ready, count - done);
     std::memcpy(out + done, impl_->At(), take);
     done += take;
@@ -330,11 +334,9 @@ int TFile::ReadLine(std::string& line, std::size_t max) {
   if (impl_->fd < 0) return kFileNotOpen;
   if (!impl_->can_read) return kFileNotOpenForInput;
   for (;;) {
-    int next = -1;
-    if (int code = impl_->Peek(next); code != kOk) return code;
-    if (next < 0 || next == kEndOfFile) return kOk;
+    std::size_t ready = 0;
+    if (int code = impl_->Ready(ready); code != kOk || ready == 0) return code;
     const char* start = impl_->At();
-    const std::size_t ready = impl_->Buffered();
     const std::size_t length = LineStop(start, ready);
     line.append(start, std::min(length, max - std::min(max, line.size())));
     impl_->pos += static_cast<std::int64_t>(length);
@@ -343,6 +345,7 @@ int TFile::ReadLine(std::string& line, std::size_t max) {
     if (end == kEndOfFile) return kOk;
     ++impl_->pos;
     if (end == '\r') {
+      int next = -1;
       if (int code = impl_->Peek(next); code != kOk) return code;
       if (next == '\n') ++impl_->pos;
     }
