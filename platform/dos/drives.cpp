@@ -283,8 +283,9 @@ bool IsSeparator(char c) {
 void AddNames(std::string& result, std::string_view path) {
   std::size_t at = 0;
   while (at < path.size()) {
-    std::size_t cut = at;
-    while (cut < path.size() && !IsSeparator(path[cut])) ++cut;
+    // The next "\" or "/": a search for each, the second only up to the first.
+    const std::size_t back = std::min(path.find('\\', at), path.size());
+    const std::size_t cut = std::min(back, path.substr(0, back).find('/', at));
     const std::string_view name = path.substr(at, cut - at);
     at = cut + 1;
     if (name.empty() || name == ".") continue;
