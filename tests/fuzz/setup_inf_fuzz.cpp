@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup::TInfFile inf;
   Require(inf.Load("SETUP.INF") == 0, "SETUP.INF cannot be read");
 
-  const std::string file(reinterpret_cast<const char*>(data), size);
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
   setup::TInfFile by_lines;
   for (const std::string& line : fuzzsupport::TextLines(file, setup::kMaxString)) {
     by_lines.AddLine(line);
