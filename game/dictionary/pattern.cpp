@@ -26,21 +26,13 @@ void ResetCandidates() {
 
 using TLetterCounts = std::array<int, 256>;
 
-// A set of squares or start positions of a line: bit k - 1 for square k.
-using TSquares = std::uint16_t;
-constexpr TSquares kAllSquares = (1 << kBoardSize) - 1;
-
 unsigned char Byte(char c) {
   return static_cast<unsigned char>(c);
 }
 
-bool FirstMove(const TLine& Marks) {
-  return Marks[7] == kCentreMark;
-}
-
 // Outside the hint and the first move, SearchDepth limits the candidates.
 bool DepthLimits(const TLine& Marks) {
-  return !Work.HintMode && !FirstMove(Marks);
+  return !Work.HintMode && !IsFirstMove(Marks);
 }
 
 bool OverLimit(const TLine& Marks, int count) {
@@ -104,27 +96,6 @@ TSquares StartsFor(const TLineRules& rules, std::string_view Word) {
   return Word.empty() || Word.size() > kBoardSize ? 0 : rules.Starts[Word.size()];
 }
 
-using TStartsByLength = std::array<TSquares, kBoardSize + 1>;
-
-// Per length d: the starts from which d letters cover no more empty squares
-// than the rack fills, and some length of d or more is a placement.
-TStartsByLength ViableStarts(const TLineRules& rules, const TLine& Line, std::size_t rackSize) {
-  std::array<int, kBoardSize + 1> emptyBefore{};  // the empty squares before q
-  for (int q = 0; q < kBoardSize; ++q) {
-    emptyBefore[q + 1] = emptyBefore[q] + (Line[q] == kEmptySquare);
-  }
-  TStartsByLength viable{};
-  TSquares placements = 0;
-  for (int d = kBoardSize; d >= 1; --d) {
-    placements |= rules.Starts[d];
-    for (int s0 = 0; s0 + d <= kBoardSize; ++s0) {
-      const bool room = emptyBefore[s0 + d] - emptyBefore[s0] <= static_cast<int>(rackSize);
-      if (room && (placements >> s0 & 1)) viable[d] |= 1 << s0;
-    }
-  }
-  return viable;
-}
-
 // The depth-first walk of the letter tree in file order, over either kind
 // of node (treenodes.h). Besides the letters available it follows, for
 // each depth, the start positions at which the prefix can still become a
@@ -150,7 +121,7 @@ class TWalk {
         rack_(rack),
         count_(count),
         rules_(line, marks),
-        viable_(ViableStarts(rules_, line, rack.size())),
+        viable_(rules_.ViableStarts(line, rack.size())),
         pos_(nodes.Root()) {
     // A letter goes on a square that holds it, or on an empty one from the rack.
     const auto empty = static_cast<TSquares>(kAllSquares & ~rules_.Filled);
@@ -289,37 +260,6 @@ void Collect(const TLine& Line, std::string_view Rack, const TLine& Marks,
 }
 
 }  // namespace
-
-// Starts[L] holds the start positions at which a word of L letters covers
-// square 8 (on the first move) or touches the line's letters or an anchor
-// and covers no more anchors than Complexity (otherwise), has empty squares
-// (or the edge) just before and after it, and covers an empty square: a
-// placement whose letters fit reads anew exactly then (each empty square
-// takes a rack tile).
-TLineRules::TLineRules(const TLine& Line, const TLine& Marks) {
-  TSquares empty = 0, anchors = 0;
-  std::array<int, kBoardSize + 1> anchorsBefore{};  // anchors on the squares before q
-  for (int q = 0; q < kBoardSize; ++q) {
-    if (Line[q] == kEmptySquare) empty |= 1 << q;
-    if (Marks[q] == kAnchorMark) anchors |= 1 << q;
-    anchorsBefore[q + 1] = anchorsBefore[q] + (Marks[q] == kAnchorMark);
-  }
-  Filled = static_cast<TSquares>(kAllSquares & ~empty);
-  const TSquares touching = Filled | anchors;
-  const auto emptyAt = [empty](int q) { return q < 0 || q >= kBoardSize || (empty >> q & 1); };
-  for (int L = 1; L <= kBoardSize; ++L) {
-    const int from = FirstMove(Marks) ? std::max(0, 8 - L) : 0;
-    const int to = FirstMove(Marks) ? std::min(7, kBoardSize - L) : kBoardSize - L;
-    for (int s0 = from; s0 <= to; ++s0) {
-      const auto span = static_cast<TSquares>(((1 << L) - 1) << s0);
-      if (!FirstMove(Marks) && ((span & touching) == 0 ||
-                                anchorsBefore[s0 + L] - anchorsBefore[s0] > Settings.Complexity)) {
-        continue;
-      }
-      if (emptyAt(s0 - 1) && emptyAt(s0 + L) && (span & empty) != 0) Starts[L] |= 1 << s0;
-    }
-  }
-}
 
 bool CandidateLimitReached(const TLine& Marks, std::uint8_t CandidateCount) {
   return CandidateCount >= kMaxCandidates ||

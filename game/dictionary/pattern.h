@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -50,16 +51,31 @@ void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view R
 void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::string_view Rack,
              std::uint8_t& CandidateCount);
 
+// A set of squares or start positions of a line: bit k - 1 for square k.
+using TSquares = std::uint16_t;
+constexpr TSquares kAllSquares = (1 << kBoardSize) - 1;
+// A set of starts for each length 1 to 15 (entry 0 unused).
+using TStartsByLength = std::array<TSquares, kBoardSize + 1>;
+
+// Whether the marks are those of the first move (no letter on the board).
+inline bool IsFirstMove(const TLine& Marks) {
+  return Marks[7] == kCentreMark;
+}
+
 // What TryWord asks of a placement apart from its letters, for every word
-// length at once: worked out once for all the words tried on one line.
-// Complexity is read when they are made.
+// length at once: worked out once for all the words tried on one line
+// (linerules.cpp). Complexity is read when they are made.
 struct TLineRules {
   TLineRules(const TLine& Line, const TLine& Marks);
 
-  // Per length L: bit s - 1 for each start s at which L letters meet the
-  // rules (see pattern.cpp).
-  std::array<std::uint16_t, kBoardSize + 1> Starts{};
-  std::uint16_t Filled = 0;  // bit k - 1 for each square k that holds a letter
+  // Per length d: the starts from which d letters cover no more empty
+  // squares than RackSize tiles fill, and some length of d or more is a
+  // placement. Line is the one the rules were made from.
+  TStartsByLength ViableStarts(const TLine& Line, std::size_t RackSize) const;
+
+  // Per length L: the starts at which L letters meet the rules.
+  TStartsByLength Starts{};
+  TSquares Filled = 0;  // the squares that hold a letter
 };
 
 // TryWord with the rules of its line and marks made once. Used by the scan
