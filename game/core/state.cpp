@@ -144,9 +144,16 @@ bool TakeLetter(std::array<int, 256>& left, char letter) {
   return n-- > 0;
 }
 
+// How many tiles of each letter the set has.
+std::array<int, 256> TileSetLetters() {
+  std::array<int, 256> counts{};
+  for (int n = 1; n <= kTileCount; ++n) ++counts[static_cast<unsigned char>(TileLetter(n))];
+  return counts;
+}
+
 bool TilesAreSound(const TGameState& s) {
-  std::array<int, 256> left{};
-  for (int n = 1; n <= kTileCount; ++n) ++left[static_cast<unsigned char>(TileLetter(n))];
+  static const std::array<int, 256> kTileSet = TileSetLetters();
+  std::array<int, 256> left = kTileSet;
   for (int n = 1; n <= kTileCount; ++n) {
     if (!IsBoolByte(s.InBag[n])) return false;
     if (s.InBag[n] && !TakeLetter(left, TileLetter(n))) return false;

@@ -83,8 +83,17 @@ void FillRect(long long x1, long long y1, long long x2, long long y2, const TFil
   if (left > right || top > bottom) return;
   std::uint8_t* pixels = ActivePixels();
   const auto span = static_cast<std::size_t>(right - left + 1);
+  const auto width = static_cast<std::size_t>(State().width);
+  const auto uniform = [&pattern](std::uint8_t bits) {
+    return std::all_of(pattern.begin(), pattern.end(), [bits](auto b) { return b == bits; });
+  };
+  if (span == width && (uniform(0xFF) || uniform(0))) {  // whole rows (a cleared screen): one run
+    const auto rows = static_cast<std::size_t>(bottom - top + 1);
+    std::memset(pixels + Offset(left, top, width), pattern[0] == 0xFF ? color : 0, span * rows);
+    return;
+  }
   for (long long y = top; y <= bottom; ++y) {
-    std::uint8_t* row = pixels + Offset(left, y);
+    std::uint8_t* row = pixels + Offset(left, y, width);
     const std::uint8_t bits = pattern[static_cast<std::size_t>(y & 7)];
     if (bits == 0xFF || bits == 0) {
       std::memset(row, bits == 0xFF ? color : 0, span);
