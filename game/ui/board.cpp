@@ -34,12 +34,33 @@ void Text(int x, int y, int colour, std::string_view text) {
 // A square's fill and its tile, within its outline: a flat bar whose
 // outline the caller draws. The game draws with solid lines of normal
 // width only, so a bar of no depth is its fill and its outline.
+void DrawSquareTile(int column, int row) {
+  const int x = 28 * column, y = 28 * row;
+  const char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
+  if (letter != kEmptySquare) Button(x + 2, y + 2, x + 26, y + 26, 6, std::string(1, letter));
+}
+
 void DrawSquareFace(int column, int row, int kind) {
   const int x = 28 * column, y = 28 * row;
   graph::SetFillStyle(graph::SolidFill, kind);
   graph::Bar(x, y, x + 28, y + 28);
-  const char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
-  if (letter != kEmptySquare) Button(x + 2, y + 2, x + 26, y + 26, 6, std::string(1, letter));
+  DrawSquareTile(column, row);
+}
+
+// The fills of all squares, as drawn one after the other by column and
+// row: a pixel that two squares share keeps the fill of the later one, so
+// each square owns its first 28 pixels across and down, the last ones 29.
+// A band of squares of one kind in a row of the board is one bar.
+void FillBoardSquares() {
+  for (int y = 1; y <= kBoardSize; ++y) {
+    const int bottom = 28 * y + (y == kBoardSize ? 28 : 27);
+    for (int a = 1, b = 1; a <= kBoardSize; a = b) {
+      const int kind = PremiumKindOf(a, y);
+      while (b <= kBoardSize && PremiumKindOf(b, y) == kind) ++b;
+      graph::SetFillStyle(graph::SolidFill, kind);
+      graph::Bar(28 * a, 28 * y, 28 * (b - 1) + (b > kBoardSize ? 28 : 27), bottom);
+    }
+  }
 }
 
 }  // namespace
@@ -175,11 +196,14 @@ void DrawSidePanel() {
 // drawn over by its neighbours' fills and then drawn again in the same
 // black, and neither tiles nor marks reach it, so the grid drawn once
 // after all squares leaves the same pixels as every square drawn whole.
+// Nor do a square's tile and marks reach the other squares' fills, so
+// all fills may come first.
 void RedrawBoard() {
   mouse::HideMouse();
+  FillBoardSquares();
   for (int x = 1; x <= kBoardSize; ++x) {
     for (int y = 1; y <= kBoardSize; ++y) {
-      DrawSquareFace(x, y, PremiumKindOf(x, y));
+      DrawSquareTile(x, y);
       DrawTileMarks(x, y, false);
     }
   }
