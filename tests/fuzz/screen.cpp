@@ -28,7 +28,6 @@ void StartScreen(const std::string& script) {
   }
   mouse::MouseInit();
   graph::GraphDefaults();
-  graph::ClearDevice();
 }
 
 }  // namespace fuzzsupport

@@ -12,8 +12,10 @@ namespace fuzzsupport {
 // program 600 s after it).
 inline const std::string kNoInput = "wait 86400000\n";
 
-// The game's state reset and a cleared screen in its default settings, on
-// a headless machine whose input is `script`. Starting a machine and its
+// The game's state reset and the screen in its default settings, on a
+// headless machine whose input is `script`. The screen keeps what the last
+// input drew: what the drivers draw reads no pixel, and they check none,
+// so clearing it would only cost time. Starting a machine and its
 // graphics mode costs more than most inputs, so one machine serves many
 // inputs in turn (a new one comes with a new script, and after a number of
 // inputs, before the end of its script or of its virtual time): what the
