@@ -1,6 +1,8 @@
 // The line rules of the pattern search: where on a line a word of each
 // length may go, from the line's letters and marks alone.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "game/core/state.h"
 #include "game/dictionary/pattern.h"
@@ -14,28 +16,31 @@ namespace lexikulo {
 // placement whose letters fit reads anew exactly then (each empty square
 // takes a rack tile).
 TLineRules::TLineRules(const TLine& Line, const TLine& Marks) {
-  TSquares empty = 0, anchors = 0;
-  std::array<int, kBoardSize + 1> anchorsBefore{};  // anchors on the squares before q
+  std::uint32_t empty = 0, anchors = 0;
   for (int q = 0; q < kBoardSize; ++q) {
-    if (Line[q] == kEmptySquare) empty |= 1 << q;
-    if (Marks[q] == kAnchorMark) anchors |= 1 << q;
-    anchorsBefore[q + 1] = anchorsBefore[q] + (Marks[q] == kAnchorMark);
+    if (Line[q] == kEmptySquare) empty |= 1u << q;
+    if (Marks[q] == kAnchorMark) anchors |= 1u << q;
   }
   Filled = static_cast<TSquares>(kAllSquares & ~empty);
-  const TSquares touching = Filled | anchors;
-  const auto emptyAt = [empty](int q) { return q < 0 || q >= kBoardSize || (empty >> q & 1); };
+  const bool first = IsFirstMove(Marks);
+  const std::uint32_t touching = Filled | anchors;
+  const std::uint32_t emptyBefore = empty << 1 | 1;            // or the edge
+  const std::uint32_t emptyOrEdge = empty | 1u << kBoardSize;  // after the last square
+  std::uint32_t touches = 0, covers = 0;  // starts whose L letters touch, cover an empty square
   for (int L = 1; L <= kBoardSize; ++L) {
-    const int from = IsFirstMove(Marks) ? std::max(0, 8 - L) : 0;
-    const int to = IsFirstMove(Marks) ? std::min(7, kBoardSize - L) : kBoardSize - L;
-    for (int s0 = from; s0 <= to; ++s0) {
-      const auto span = static_cast<TSquares>(((1 << L) - 1) << s0);
-      if (!IsFirstMove(Marks) &&
-          ((span & touching) == 0 ||
-           anchorsBefore[s0 + L] - anchorsBefore[s0] > Settings.Complexity)) {
-        continue;
+    touches |= touching >> (L - 1);
+    covers |= empty >> (L - 1);
+    const int from = first ? std::max(0, 8 - L) : 0;
+    const int to = first ? std::min(7, kBoardSize - L) : kBoardSize - L;
+    std::uint32_t starts = ((2u << to) - 1) & ~((1u << from) - 1);
+    starts &= emptyBefore & emptyOrEdge >> L & covers & (first ? ~0u : touches);
+    for (std::uint32_t left = first ? 0 : starts; left != 0; left &= left - 1) {
+      const int s0 = std::countr_zero(left);
+      if (std::popcount(anchors >> s0 & ((1u << L) - 1)) > Settings.Complexity) {
+        starts &= ~(1u << s0);
       }
-      if (emptyAt(s0 - 1) && emptyAt(s0 + L) && (span & empty) != 0) Starts[L] |= 1 << s0;
     }
+    Starts[L] = static_cast<TSquares>(starts);
   }
 }
 
