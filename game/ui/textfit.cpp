@@ -3,6 +3,8 @@
 // measures the text at up to ten sizes each time.
 #include "game/ui/textfit.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -40,8 +42,11 @@ int FitTextSize(std::string_view measured, int w, int h) {
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
   graph::TTextSettings settings;
   graph::GetTextSettings(settings);
-  std::string key =
-      std::to_string(settings.Font) + ' ' + std::to_string(w) + ' ' + std::to_string(h) + ' ';
+  // The numbers as their bytes: a tile's key stays short enough to need
+  // no allocation, and no number is formatted for it.
+  const std::array<int, 3> numbers = {settings.Font, w, h};
+  std::string key(sizeof numbers, '\0');
+  std::memcpy(key.data(), numbers.data(), sizeof numbers);
   key += measured;
   const auto known = FittedSizes.find(key);
   if (known == FittedSizes.end()) return FittedSizes[key] = MeasureTextSize(measured, w, h);
