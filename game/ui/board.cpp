@@ -50,15 +50,20 @@ void DrawSquareFace(int column, int row, int kind) {
 // The fills of all squares, as drawn one after the other by column and
 // row: a pixel that two squares share keeps the fill of the later one, so
 // each square owns its first 28 pixels across and down, the last ones 29.
-// A band of squares of one kind in a row of the board is one bar.
+// The plain squares' fill covers the whole board, and each band of
+// premium squares of one kind in a row of the board is one bar over it.
 void FillBoardSquares() {
+  constexpr int kEnd = 28 * kBoardSize + 28;
+  graph::SetFillStyle(graph::SolidFill, kPlain);
+  graph::Bar(28, 28, kEnd, kEnd);
   for (int y = 1; y <= kBoardSize; ++y) {
-    const int bottom = 28 * y + (y == kBoardSize ? 28 : 27);
+    const int bottom = y == kBoardSize ? kEnd : 28 * y + 27;
     for (int a = 1, b = 1; a <= kBoardSize; a = b) {
       const int kind = PremiumKindOf(a, y);
       while (b <= kBoardSize && PremiumKindOf(b, y) == kind) ++b;
+      if (kind == kPlain) continue;
       graph::SetFillStyle(graph::SolidFill, kind);
-      graph::Bar(28 * a, 28 * y, 28 * (b - 1) + (b > kBoardSize ? 28 : 27), bottom);
+      graph::Bar(28 * a, 28 * y, b > kBoardSize ? kEnd : 28 * b - 1, bottom);
     }
   }
 }
