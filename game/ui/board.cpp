@@ -31,15 +31,16 @@ void Text(int x, int y, int colour, std::string_view text) {
   graph::OutTextXY(x, y, text);
 }
 
-// A square's fill and its tile, within its outline: a flat bar whose
-// outline the caller draws. The game draws with solid lines of normal
-// width only, so a bar of no depth is its fill and its outline.
+// The tile on a square, if any, inside the square's outline.
 void DrawSquareTile(int column, int row) {
   const int x = 28 * column, y = 28 * row;
   const char letter = OnBoardArray(column, row) ? Game.Board[column][row] : kEmptySquare;
   if (letter != kEmptySquare) Button(x + 2, y + 2, x + 26, y + 26, 6, std::string(1, letter));
 }
 
+// A square's fill and its tile, within its outline: a flat bar whose
+// outline the caller draws. The game draws with solid lines of normal
+// width only, so a bar of no depth is its fill and its outline.
 void DrawSquareFace(int column, int row, int kind) {
   const int x = 28 * column, y = 28 * row;
   graph::SetFillStyle(graph::SolidFill, kind);
