@@ -79,10 +79,10 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
   return bytes;
 }
 
-std::vector<std::uint8_t> Implode(const std::vector<std::uint8_t>& data, dcl::LiteralMode mode,
-                                  std::size_t dictionary_size) {
+std::vector<std::uint8_t> Implode(dcl::Imploder& imploder, const std::vector<std::uint8_t>& data,
+                                  dcl::LiteralMode mode, std::size_t dictionary_size) {
   std::vector<std::uint8_t> out;
-  if (dcl::implode(data, out, mode, dictionary_size) != dcl::kOk) {
+  if (imploder.Implode(data, out, mode, dictionary_size) != dcl::kOk) {
     throw TMediaError("the compressor refused its settings");
   }
   return out;
@@ -298,11 +298,13 @@ TPacked PackFile(const TDiskFile& file) {
   const std::size_t trial_size = std::min(packed.Bytes.size(), kTrialSize);
   const std::vector<std::uint8_t> trial(
       packed.Bytes.begin(), packed.Bytes.begin() + static_cast<std::ptrdiff_t>(trial_size));
+  // One compressor for all seven streams: its tables are large to set up.
+  dcl::Imploder imploder;
   std::vector<std::uint8_t> best;
   TSettings chosen;
   for (dcl::LiteralMode mode : {dcl::LiteralMode::kBinary, dcl::LiteralMode::kAscii}) {
     for (std::size_t dictionary : {1024, 2048, 4096}) {
-      std::vector<std::uint8_t> bytes = Implode(trial, mode, dictionary);
+      std::vector<std::uint8_t> bytes = Implode(imploder, trial, mode, dictionary);
       if (best.empty() || bytes.size() < best.size()) {
         best = std::move(bytes);
         chosen = TSettings{mode, dictionary};
@@ -310,7 +312,7 @@ TPacked PackFile(const TDiskFile& file) {
     }
   }
   if (trial_size < packed.Bytes.size())
-    best = Implode(packed.Bytes, chosen.Mode, chosen.Dictionary);
+    best = Implode(imploder, packed.Bytes, chosen.Mode, chosen.Dictionary);
   if (best.size() < packed.Bytes.size()) {
     packed = TPacked{setup::CompressedName(file.Source), std::move(best), true, packed.Installed};
   }
