@@ -126,13 +126,17 @@ bool TBitFile::Eof() {
 
 void TBitFile::SeekBit(std::int32_t BitPos) {
   Seek(BitPos / 8);
+  TakeByte(BitPos % 8);
+}
+
+void TBitFile::TakeByte(int Skip) {
   if (TCachedFile::Eof()) {
     BitCount = 8;
     return;
   }
   BitBuffer = ReadByte();
   BitCount = 0;
-  ReadBits(BitPos % 8);
+  ReadBits(Skip);
 }
 
 std::uint8_t TBitFile::ReadBit() {
@@ -182,6 +186,62 @@ std::uint32_t TBitFile::ReadBits(int Count) {
   BitBuffer = buffer;
   BitCount = static_cast<std::uint8_t>(taken);
   return static_cast<std::uint32_t>(std::uint64_t{value} << Count);
+}
+
+namespace {
+
+constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
+
+// The offset in `block` of the byte of BitPos when that byte, the four
+// after it (the most that 32 bits from any offset reach) and one more lie
+// in the block; else kNoOffset. With the one more, the byte left in hand
+// is never the block's last, after which ReadByte would move to the next
+// block or reload the window.
+std::uint32_t OffsetWithRoom(const TCacheBlock& block, std::int32_t BitPos) {
+  // Before the block (or BitPos negative) the offset wraps to 2^31 or more.
+  const auto at = static_cast<std::uint32_t>(std::int64_t{BitPos >> 3} - block.StartPos);
+  return std::uint64_t{at} + 5 < static_cast<std::uint64_t>(block.Size) ? at : kNoOffset;
+}
+
+}  // namespace
+
+// Bits elsewhere move the window there first (as SeekBit would), and then
+// mostly lie in the block in hand; bits beyond the file read 0 at once
+// (the damaged files' reads go there often). Near the end of a block or of
+// the file, and in the other bit order, they are read one by one.
+std::uint32_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
+  if (!MsbFirst) {
+    SeekBit(BitPos);
+    return ReadBits(Count);
+  }
+  std::uint32_t at = OffsetWithRoom(*CurBlock, BitPos);
+  if (at == kNoOffset) {
+    if (BitPos < 0) {
+      SeekBit(BitPos);
+      return ReadBits(Count);
+    }
+    if (BitPos >> 3 >= FileSize) {
+      Position = FileSize;
+      BitCount = 8;
+      return 0;
+    }
+    Seek(BitPos >> 3);
+    at = OffsetWithRoom(*CurBlock, BitPos);
+    if (at == kNoOffset) {
+      TakeByte(BitPos & 7);
+      return ReadBits(Count);
+    }
+  }
+  const std::uint8_t* bytes = CurBlock->Data.get() + at;
+  const std::uint64_t run = std::uint64_t{bytes[0]} << 32 | std::uint64_t{bytes[1]} << 24 |
+                            std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 8 | bytes[4];
+  const int end = (BitPos & 7) + Count;  // the bit after the run, from the byte of BitPos
+  const int whole = end >> 3;            // the bytes read past; the next is left in hand
+  BitBuffer = static_cast<std::uint8_t>(bytes[whole] << (end & 7));
+  BitCount = static_cast<std::uint8_t>(end & 7);
+  CurOffset = static_cast<std::uint16_t>(at + whole + 1);
+  Position = CurBlock->StartPos + CurOffset;
+  return static_cast<std::uint32_t>((run >> (40 - end)) & ((std::uint64_t{1} << Count) - 1));
 }
 
 }  // namespace lexikulo

@@ -76,6 +76,11 @@ class TBitFile : public TCachedFile {
   // The next Count bits, the first read highest, 0 for each past the end:
   // what Count calls of ReadBit give, a run of the current byte at once.
   std::uint32_t ReadBits(int Count);
+  // SeekBit(BitPos), then ReadBits(Count) (Count 0 to 32), leaving the file
+  // as they leave it. Bits that lie in the current block, with room behind
+  // them, come straight from it: the dictionary reads each field of a node
+  // so.
+  std::uint32_t BitsAt(std::int32_t BitPos, int Count);
 
   bool MsbFirst = true;        // bits from bit 7 down (else from bit 0 up)
   std::uint8_t BitBuffer = 0;  // the current byte, shifted as bits are taken
@@ -84,6 +89,11 @@ class TBitFile : public TCachedFile {
  protected:
   TBitFile() = default;
   bool InitBitFile(std::string_view FileName, std::int32_t MaxSize, bool msb_first);
+
+ private:
+  // SeekBit after its byte seek: the byte at Position in hand, Skip of its
+  // bits taken.
+  void TakeByte(int Skip);
 };
 
 }  // namespace lexikulo

@@ -52,11 +52,6 @@ void MakeFlatImage() {
   Flat.Owner = DictFile.get();
 }
 
-std::uint32_t FileBits(std::int64_t BitPos, int Count) {
-  DictFile->SeekBit(static_cast<std::int32_t>(BitPos));
-  return DictFile->ReadBits(Count);
-}
-
 // Whether BitPos lies before 0 or beyond the 32-bit range, where ReadBits
 // reads 0.
 bool OutOfRange(std::int64_t BitPos) {
@@ -68,39 +63,10 @@ std::uint32_t FlatBits(std::int64_t BitPos, int Count) {
   return OutOfRange(BitPos) ? 0 : internal::BitsOf(Flat.Bytes, BitPos, Count);
 }
 
-// ReadBits through DictFile for the fields of one node, which follow one
-// another: each field comes from the bytes read for those before it and
-// the bytes after them, read on without a seek, so that every byte of the
-// node is read once. Gives what ReadBits gives at any positions.
-class TFileStream {
- public:
-  std::uint32_t Bits(std::int64_t BitPos, int Count) {
-    if (OutOfRange(BitPos)) return 0;
-    if (BitPos < start_ || BitPos > start_ + have_) {
-      DictFile->SeekBit(static_cast<std::int32_t>(BitPos));
-      start_ = BitPos;
-      have_ = 0;
-      bits_ = 0;
-    }
-    const int drop = static_cast<int>(BitPos - start_);
-    bits_ <<= drop;
-    have_ -= drop;
-    start_ = BitPos;
-    while (have_ < Count) {
-      // To the end of a byte, at most 32 bits at once.
-      const int need = Count - have_;
-      const int take = std::min(32, need + static_cast<int>(-(start_ + have_ + need) & 7));
-      bits_ |= std::uint64_t{DictFile->ReadBits(take)} << (64 - have_ - take);
-      have_ += take;
-    }
-    return static_cast<std::uint32_t>(bits_ >> (64 - Count));
-  }
-
- private:
-  std::int64_t start_ = -1;  // the position of the top bit of bits_; -1: none read yet
-  int have_ = 0;             // the bits of bits_ read, from the top (at most 63)
-  std::uint64_t bits_ = 0;
-};
+// ReadBits through DictFile.
+std::uint32_t FileBits(std::int64_t BitPos, int Count) {
+  return OutOfRange(BitPos) ? 0 : DictFile->BitsAt(static_cast<std::int32_t>(BitPos), Count);
+}
 
 // The node at BitPos from the flat copy, from DictFile, or (without a
 // dictionary) from bits that all read 0.
@@ -110,9 +76,8 @@ internal::TNodeFields NodeAt(std::int64_t BitPos) {
     return internal::ParseNode([](std::int64_t pos, int count) { return FlatBits(pos, count); },
                                BitPos);
   }
-  TFileStream stream;
-  return internal::ParseNode(
-      [&stream](std::int64_t pos, int count) { return stream.Bits(pos, count); }, BitPos);
+  return internal::ParseNode([](std::int64_t pos, int count) { return FileBits(pos, count); },
+                             BitPos);
 }
 
 // A letter code: the first match by length, then by letter index, among the
@@ -209,9 +174,8 @@ std::int64_t DictionaryBits() {
 }
 
 std::uint32_t ReadBits(std::int64_t BitPos, int Count) {
-  if (!DictFile || OutOfRange(BitPos)) return 0;
-  if (Flat.Owner == DictFile.get()) return FlatBits(BitPos, Count);
-  return FileBits(BitPos, Count);
+  if (!DictFile) return 0;
+  return Flat.Owner == DictFile.get() ? FlatBits(BitPos, Count) : FileBits(BitPos, Count);
 }
 
 char DecodeLetter(std::int64_t& BitPos) {
@@ -221,7 +185,10 @@ char DecodeLetter(std::int64_t& BitPos) {
 }
 
 std::int64_t ReadLink(std::int64_t& BitPos) {
-  return internal::ReadLinkFrom(ReadBits, BitPos);
+  internal::TBitCursor at(ReadBits, BitPos);
+  const std::int64_t target = internal::TakeLink(at);
+  BitPos = at.Pos();
+  return target;
 }
 
 int ReadNode(std::int32_t BitPos, char& Letter, std::int32_t& Child, std::int32_t& Sibling) {

@@ -96,7 +96,7 @@ enum class TDictionaryReads {
   kDecoded,   // the lookup and the walks from the decoded tree, made at the
               // first of them; the bits from the flat copy
   kFlatCopy,  // every read from a flat copy of the file
-  kBitByBit,  // every read a SeekBit and ReadBit calls (little memory)
+  kBitByBit,  // every read through DictFile's window, BitsAt (little memory)
 };
 
 // Makes `file` the dictionary, read as `reads` says. Used by

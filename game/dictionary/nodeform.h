@@ -69,50 +69,94 @@ struct TNodeFields {
   std::int64_t End = 0;
 };
 
-// A link at pos (2-bit width selector, then 4, 8, 16 or 32 bits of offset);
-// pos moves past it.
+// The bits from a position on, read from `bits(pos, count)` 32 at a time
+// as they are needed: the fields of a node mostly come from one read.
 template <typename TBits>
-std::int64_t ReadLinkFrom(const TBits& bits, std::int64_t& pos) {
-  const int width = 4 << bits(pos, 2);
-  pos += 2;
-  const std::int64_t offset = bits(pos, width);
-  pos += width;
-  return pos + offset;
+class TBitCursor {
+ public:
+  TBitCursor(const TBits& bits, std::int64_t pos) : bits_(bits), pos_(pos) {}
+
+  // The next `count` (1 to 32) bits, the first one most significant.
+  std::uint32_t Peek(int count) {
+    if (count > have_) {
+      run_ |= std::uint64_t{bits_(pos_ + have_, 32)} << (32 - have_);
+      have_ += 32;
+    }
+    return static_cast<std::uint32_t>(run_ >> (64 - count));
+  }
+  // Past `count` bits, no more than the last Peek gave.
+  void Skip(int count) {
+    run_ <<= count;
+    have_ -= count;
+    pos_ += count;
+  }
+  std::uint32_t Take(int count) {
+    const std::uint32_t value = Peek(count);
+    Skip(count);
+    return value;
+  }
+  std::int64_t Pos() const { return pos_; }
+
+ private:
+  const TBits& bits_;
+  std::int64_t pos_;
+  std::uint64_t run_ = 0;  // the bits from pos_ on, from the top
+  int have_ = 0;           // how many of them are read (at most 63)
+};
+
+// A link (2-bit width selector, then 4, 8, 16 or 32 bits of offset): its
+// target, the position after it plus the offset.
+template <typename TBits>
+std::int64_t TakeLink(TBitCursor<TBits>& at) {
+  const int width = 4 << at.Take(2);
+  const std::int64_t offset = at.Take(width);
+  return at.Pos() + offset;
 }
 
-// The node at pos, from `bits(pos, count)`.
+// The node at pos, from `bits(pos, count)`. Its form is told by the 4 bits
+// after the letter code; 5 are looked at, the most that one form skips.
 template <typename TBits>
 TNodeFields ParseNode(const TBits& bits, std::int64_t pos) {
+  TBitCursor<TBits> at(bits, pos);
   TNodeFields node;
-  const std::uint32_t code = bits(pos, 14);
+  const std::uint32_t code = at.Peek(14);
   const TDecoded decoded = DecodeTable()[code];
   node.Letter = decoded.Index;
   node.Sound = (code >> 13) != 0;
-  pos += decoded.Length;
-  std::uint32_t form = bits(pos, 4);
+  at.Skip(decoded.Length);
+  std::uint32_t form = at.Peek(5) >> 1;
   if (form <= 3) {
-    pos += 2;
-    node.Sibling = ReadLinkFrom(bits, pos);
-    form = bits(pos, 4);
+    at.Skip(2);
+    node.Sibling = TakeLink(at);
+    form = at.Peek(5) >> 1;
   }
-  if (form == 6) {
-    pos += 5;  // 011 and the marker, whose second bit is not examined
-    node.Kind = kWordEndAndMore;
-    node.Linked = true;
-    node.Child = ReadLinkFrom(bits, pos);
-  } else if (form == 7) {
-    pos += 3;
-    node.Kind = kWordEndAndMore;
-    node.Child = pos;
-  } else if (form >= 8) {
-    node.Kind = kContinuationsOnly;
-    node.Child = pos;
-  } else if (form >= 4) {
-    pos += 3;  // 010; the fourth bit belongs to what follows
-  } else {
-    node.Sound = false;  // a second sibling marker: a word end, nothing more
+  switch (form) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      node.Sound = false;  // a second sibling marker: a word end, nothing more
+      break;
+    case 4:
+    case 5:
+      at.Skip(3);  // 010; the fourth bit belongs to what follows
+      break;
+    case 6:
+      at.Skip(5);  // 011 and the marker, whose second bit is not examined
+      node.Kind = kWordEndAndMore;
+      node.Linked = true;
+      node.Child = TakeLink(at);
+      break;
+    case 7:
+      at.Skip(3);
+      node.Kind = kWordEndAndMore;
+      node.Child = at.Pos();
+      break;
+    default:
+      node.Kind = kContinuationsOnly;
+      node.Child = at.Pos();
   }
-  node.End = pos;
+  node.End = at.Pos();
   return node;
 }
 

@@ -195,5 +195,57 @@ TEST(BitFileTest, RunsOfBitsOnAWindowedFile) {
       });
 }
 
+struct TBitState {
+  std::int32_t position, window_start, block_start;
+  std::uint16_t offset;
+  std::uint8_t buffer, count;
+  bool operator==(const TBitState&) const = default;
+};
+
+TBitState StateOf(const TBitFile& file) {
+  return {file.Position,  file.WindowStart, file.CurBlock->StartPos,
+          file.CurOffset, file.BitBuffer,   file.BitCount};
+}
+
+// BitsAt gives the file's bits and leaves the file as SeekBit and ReadBits
+// leave a twin, step after step: inside a block, at its last bytes, across
+// the block boundary of a two-block window, at the window's ends (reloads)
+// and at the file's end, in both bit orders.
+TEST(BitFileTest, BitsAtReadsAsSeekAndReadBits) {
+  struct Case {
+    std::size_t size;
+    std::int32_t window;
+    std::vector<std::int32_t> bytes;  // seeks at every bit of 12 bytes from each
+  } cases[] = {
+      {40, 10, {0, 4, 26, 34}},
+      {140000, 70000, {0, 4462, 69990, 139990, 60000, 4000}},
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes = Pattern(c.size, 9);
+    for (bool msb : {true, false}) {
+      auto fast = Open(bytes, c.window, msb);
+      auto twin = Open(bytes, c.window, msb);
+      std::size_t mismatches = 0;
+      for (std::int32_t from : c.bytes) {
+        for (std::int32_t pos = 8 * from; pos < 8 * (from + 12); ++pos) {
+          for (int count : {0, 1, 7, 8, 9, 17, 25, 31, 32}) {
+            std::uint32_t expected = 0;
+            for (std::int64_t n = pos; n < pos + count; ++n) {
+              expected = expected << 1 | static_cast<std::uint32_t>(BitOf(bytes, n, msb));
+            }
+            mismatches += fast->BitsAt(pos, count) != expected;
+            twin->SeekBit(pos);
+            twin->ReadBits(count);
+            mismatches += !(StateOf(*fast) == StateOf(*twin));
+          }
+        }
+      }
+      EXPECT_EQ(mismatches, 0u) << c.size << " msb " << msb;
+      for (int n = 0; n < 40; ++n) mismatches += fast->ReadBit() != twin->ReadBit();
+      EXPECT_EQ(mismatches, 0u) << c.size << " msb " << msb;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lexikulo
