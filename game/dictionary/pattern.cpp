@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <string>
 
 #include "game/core/view.h"
 #include "game/dictionary/dictionary.h"
@@ -39,49 +38,60 @@ bool OverLimit(const TLine& Marks, int count) {
   return count > kMaxCandidates || (DepthLimits(Marks) && count > Settings.SearchDepth);
 }
 
-// Every letter of the word is on its square already or comes from the rack.
-bool LettersFit(std::string_view Word, const TLine& Line, std::string_view Rack, int s) {
-  // The rack's letters (a game's few on the stack): each letter used is
-  // taken out of them.
-  std::array<char, 16> few;
-  std::string many;
-  char* rack = few.data();
-  if (Rack.size() > few.size()) rack = (many = std::string(Rack)).data();
-  std::copy(Rack.begin(), Rack.end(), rack);
-  std::size_t left = Rack.size();
-  for (std::size_t k = 0; k < Word.size(); ++k) {
-    const char square = Line[static_cast<std::size_t>(s - 1) + k];
-    if (square != kEmptySquare) {
-      if (square != Word[k]) return false;
-      continue;
-    }
-    std::size_t at = 0;
-    while (at < left && rack[at] != Word[k]) ++at;
-    if (at == left) return false;
-    rack[at] = rack[--left];
-  }
-  return true;
+// The rack's letters by count, so that a word's letters are taken out of
+// them by index, with no copy of the rack searched for each one.
+TLetterCounts CountsOf(std::string_view Rack) {
+  TLetterCounts counts{};
+  for (char c : Rack) ++counts[Byte(c)];
+  return counts;
 }
+
+// Every letter of the word is on its square already or comes from the rack,
+// whose counts it leaves as they were.
+bool LettersFit(std::string_view Word, const TLine& Line, TLetterCounts& rack, int s) {
+  const char* squares = Line.data() + (s - 1);
+  std::size_t k = 0;
+  for (; k < Word.size(); ++k) {
+    if (squares[k] != kEmptySquare) {
+      if (squares[k] != Word[k]) break;
+    } else if (rack[Byte(Word[k])]-- == 0) {
+      ++rack[Byte(Word[k])];
+      break;
+    }
+  }
+  const bool fits = k == Word.size();
+  while (k-- > 0) {
+    if (squares[k] == kEmptySquare) ++rack[Byte(Word[k])];
+  }
+  return fits;
+}
+
+// Whether the rack holds all of a word's letters. The walk knows it, and
+// its starts agree with the line's letters already; TryWord asks.
+enum class TRackHolds { kNotAsked, kNo, kYes };
 
 // TryWord at the start positions `starts` (all of which meet the rules).
 // Wherever the word covers only empty squares, its letters fit exactly when
-// the rack holds them all, which is asked once.
+// the rack holds them all, which is asked once. At starts that agree with
+// the line's letters, a word the rack holds fits wherever it lies.
 void TryPlacements(const TLineRules& rules, const TLine& Marks, std::string_view Word,
-                   const TLine& Line, std::string_view Rack, std::uint8_t& CandidateCount,
-                   TSquares starts) {
+                   const TLine& Line, TLetterCounts& rack, std::uint8_t& CandidateCount,
+                   TSquares starts, TRackHolds holds) {
   if (CandidateCount >= kMaxCandidates ||
       (DepthLimits(Marks) && CandidateCount > Settings.SearchDepth)) {
     return;
   }
   const auto span = static_cast<TSquares>((1u << Word.size()) - 1);
-  int fromRack = -1;  // whether the rack holds the whole word; -1 not yet asked
+  const bool agreed = holds != TRackHolds::kNotAsked;
   for (; starts != 0; starts &= starts - 1) {
     const int s = std::countr_zero(starts) + 1;
-    if ((rules.Filled >> (s - 1) & span) != 0) {
-      if (!LettersFit(Word, Line, Rack, s)) continue;
-    } else {
-      if (fromRack < 0) fromRack = LettersFit(Word, Line, Rack, s);
-      if (fromRack == 0) continue;
+    if ((rules.Filled >> (s - 1) & span) == 0) {
+      if (holds == TRackHolds::kNotAsked) {
+        holds = LettersFit(Word, Line, rack, s) ? TRackHolds::kYes : TRackHolds::kNo;
+      }
+      if (holds == TRackHolds::kNo) continue;
+    } else if (!(agreed && holds == TRackHolds::kYes) && !LettersFit(Word, Line, rack, s)) {
+      continue;
     }
     TLine candidate = Line;
     std::copy(Word.begin(), Word.end(), candidate.begin() + s - 1);
@@ -118,9 +128,10 @@ class TWalk {
       : nodes_(nodes),
         line_(line),
         marks_(marks),
-        rack_(rack),
         count_(count),
         rules_(line, marks),
+        rack_(CountsOf(rack)),
+        spare_(rack_),
         viable_(rules_.ViableStarts(line, rack.size())),
         pos_(nodes.Root()) {
     // A letter goes on a square that holds it, or on an empty one from the rack.
@@ -147,13 +158,25 @@ class TWalk {
   bool Visit();
   bool OfferWord(bool beyond, std::size_t depth);
   bool Backtrack();
+  void Take(char letter) {
+    --avail_[Byte(letter)];
+    if (spare_[Byte(letter)]-- <= 0) ++short_;
+  }
+  void PutBack(char letter) {
+    ++avail_[Byte(letter)];
+    if (++spare_[Byte(letter)] <= 0) --short_;
+  }
 
   const TNodes& nodes_;
   const TLine& line_;
   const TLine& marks_;
-  std::string_view rack_;
   std::uint8_t& count_;
   const TLineRules rules_;
+  TLetterCounts rack_;
+  // The rack's letters less the prefix's, and how many letters the prefix
+  // has more of than the rack: while none, the rack holds the prefix.
+  TLetterCounts spare_;
+  int short_ = 0;
   // Per length: the starts at which a prefix that long can still become a
   // placement.
   const TStartsByLength viable_;
@@ -185,8 +208,8 @@ bool TWalk<TNodes>::Visit() {
     }
     return depth_ != 0 && Backtrack();
   }
+  Take(node.Letter);
   if (node.WordEnd && !OfferWord(node.Beyond, depth)) return false;
-  --avail_[Byte(node.Letter)];
   if (node.Child > 0 && depth < kBoardSize) {
     pos_ = node.Child;
     return true;
@@ -200,7 +223,8 @@ bool TWalk<TNodes>::OfferWord(bool beyond, std::size_t depth) {
   const std::uint8_t before = count_;
   const TSquares starts = agrees_[depth] & rules_.Starts[depth];
   if (starts != 0) {
-    TryPlacements(rules_, marks_, {prefix_.data(), depth_}, line_, rack_, count_, starts);
+    const TRackHolds holds = short_ == 0 ? TRackHolds::kYes : TRackHolds::kNo;
+    TryPlacements(rules_, marks_, {prefix_.data(), depth_}, line_, rack_, count_, starts, holds);
   }
   if (CandidateLimitReached(marks_, count_)) return false;
   if (beyond && count_ == before) pending_[depth] = 0;
@@ -212,7 +236,7 @@ bool TWalk<TNodes>::OfferWord(bool beyond, std::size_t depth) {
 template <typename TNodes>
 bool TWalk<TNodes>::Backtrack() {
   for (std::size_t depth = depth_; depth >= 1; --depth) {
-    ++avail_[Byte(prefix_[--depth_])];
+    PutBack(prefix_[--depth_]);
     if (pending_[depth] > 0) {
       pos_ = pending_[depth];
       pending_[depth] = 0;
@@ -275,7 +299,9 @@ void TryWord(const TLine& Marks, std::string_view Word, const TLine& Line, std::
 
 void TryWord(const TLineRules& Rules, const TLine& Marks, std::string_view Word, const TLine& Line,
              std::string_view Rack, std::uint8_t& CandidateCount) {
-  TryPlacements(Rules, Marks, Word, Line, Rack, CandidateCount, StartsFor(Rules, Word));
+  TLetterCounts rack = CountsOf(Rack);
+  TryPlacements(Rules, Marks, Word, Line, rack, CandidateCount, StartsFor(Rules, Word),
+                TRackHolds::kNotAsked);
 }
 
 void CollectCandidates(const TLine& Line, const TLine& Marks, std::string_view Rack,
