@@ -95,8 +95,12 @@ const std::array<TLineCase, 3> kLineCases = {{
     {"HAUS  E  N  R  ", "    &   &      ", "EEINNRST"},
 }};
 
+// Only what the collection reads is set afresh: the fuzz harness collects
+// six times an input, and a whole reset of the game's state each time cost
+// more than many a collection.
 std::vector<TLine> CollectOn(const TLineCase& c) {
-  ResetAllState();
+  Settings = TSettings{};
+  Work.HintMode = false;
   Settings.SearchDepth = 200;
   Settings.Complexity = static_cast<std::uint8_t>(c.Complexity);
   std::uint8_t count = 0;
