@@ -46,6 +46,15 @@ TLetterCounts CountsOf(std::string_view Rack) {
   return counts;
 }
 
+// The letters of the rack and those on the line, by count.
+TLetterCounts LineAndRackLetters(const TLine& Line, std::string_view Rack) {
+  TLetterCounts counts = CountsOf(Rack);
+  for (char c : Line) {
+    if (c != kEmptySquare) ++counts[Byte(c)];
+  }
+  return counts;
+}
+
 // Every letter of the word is on its square already or comes from the rack,
 // whose counts it leaves as they were.
 bool LettersFit(std::string_view Word, const TLine& Line, TLetterCounts& rack, int s) {
@@ -133,17 +142,13 @@ class TWalk {
         rack_(CountsOf(rack)),
         spare_(rack_),
         viable_(rules_.ViableStarts(line, rack.size())),
+        avail_(LineAndRackLetters(line, rack)),
         pos_(nodes.Root()) {
     // A letter goes on a square that holds it, or on an empty one from the rack.
     const auto empty = static_cast<TSquares>(kAllSquares & ~rules_.Filled);
-    for (char c : rack) {
-      ++avail_[Byte(c)];
-      fits_[Byte(c)] = empty;
-    }
+    for (char c : rack) fits_[Byte(c)] = empty;
     for (int q = 0; q < kBoardSize; ++q) {
-      if (line[q] == kEmptySquare) continue;
-      ++avail_[Byte(line[q])];
-      fits_[Byte(line[q])] |= 1 << q;
+      if (line[q] != kEmptySquare) fits_[Byte(line[q])] |= 1 << q;
     }
   }
 
@@ -180,7 +185,7 @@ class TWalk {
   // Per length: the starts at which a prefix that long can still become a
   // placement.
   const TStartsByLength viable_;
-  TLetterCounts avail_{};
+  TLetterCounts avail_;
   // Per letter: the squares that hold it, and the empty ones if the rack does.
   std::array<TSquares, 256> fits_{};
   std::array<char, kBoardSize> prefix_{};
@@ -258,11 +263,7 @@ bool Qualifies(std::string_view word, TLetterCounts letters) {
 
 void ScanUserWords(const TLine& Line, std::string_view Rack, const TLine& Marks,
                    std::uint8_t& CandidateCount) {
-  TLetterCounts letters{};
-  for (char c : Line) {
-    if (c != kEmptySquare) ++letters[Byte(c)];
-  }
-  for (char c : Rack) ++letters[Byte(c)];
+  const TLetterCounts letters = LineAndRackLetters(Line, Rack);
   const TLineRules rules(Line, Marks);
   ScanUserList([&](std::string_view word) {
     if (Qualifies(word, letters)) TryWord(rules, Marks, word, Line, Rack, CandidateCount);
