@@ -50,24 +50,24 @@ std::uint8_t Combine(std::uint8_t old_pixel, std::uint8_t pixel, int op) {
   }
 }
 
-// Copies `n` pixels of a word (8, 4 or 2 bytes), keeping the four bits of
-// each colour.
-template <typename TWord>
-void CopyWord(std::uint8_t*& dst, const std::uint8_t*& src, long long& n) {
-  TWord v;
+// Copies 8 pixels, keeping the four bits of each colour.
+void CopyWord(std::uint8_t* dst, const std::uint8_t* src) {
+  std::uint64_t v;
   std::memcpy(&v, src, sizeof v);
-  v &= static_cast<TWord>(0x0F0F'0F0F'0F0F'0F0FULL);
+  v &= 0x0F0F'0F0F'0F0F'0F0FULL;
   std::memcpy(dst, &v, sizeof v);
-  dst += sizeof v, src += sizeof v, n -= static_cast<long long>(sizeof v);
 }
 
-// Copies a row of `n` pixels a word at a time, as the rows put are often
-// short and many (a thinking bar's are six pixels wide).
+// Copies a row of `n` pixels a word at a time, the last word ending with
+// the row (over pixels copied already), as the rows put are often short
+// and many (a thinking bar's are six pixels wide).
 void CopyRow(std::uint8_t* dst, const std::uint8_t* src, long long n) {
-  while (n >= 8) CopyWord<std::uint64_t>(dst, src, n);
-  if (n >= 4) CopyWord<std::uint32_t>(dst, src, n);
-  if (n >= 2) CopyWord<std::uint16_t>(dst, src, n);
-  if (n > 0) *dst = *src & MaxColors;
+  if (n < 8) {
+    for (long long i = 0; i < n; ++i) dst[i] = src[i] & MaxColors;
+    return;
+  }
+  for (long long i = 0; i + 8 < n; i += 8) CopyWord(dst + i, src + i);
+  CopyWord(dst + n - 8, src + n - 8);
 }
 
 }  // namespace
@@ -91,13 +91,18 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> bitmap) {
   bitmap[1] = static_cast<std::uint8_t>(w >> 8);
   bitmap[2] = static_cast<std::uint8_t>(h & 0xFF);
   bitmap[3] = static_cast<std::uint8_t>(h >> 8);
+  // Row by row, what lies on the screen copied and the rest left 0.
   const internal::TClip screen = internal::ScreenClip();
   const std::uint8_t* pixels = internal::ActivePixels();
   std::uint8_t* out = bitmap.data() + internal::kHeaderSize;
-  for (long long y = rect.top; y < rect.top + rect.height; ++y) {
-    for (long long x = rect.left; x < rect.left + rect.width; ++x) {
-      *out++ = screen.Contains(x, y) ? pixels[static_cast<std::size_t>(y * State().width + x)] : 0;
-    }
+  const long long first = std::max(rect.left, screen.x1);
+  const long long last = std::min(rect.left + rect.width - 1, screen.x2);
+  for (long long y = rect.top; y < rect.top + rect.height; ++y, out += rect.width) {
+    std::fill(out, out + rect.width, std::uint8_t{0});
+    if (y < screen.y1 || y > screen.y2 || first > last) continue;
+    std::memcpy(out + (first - rect.left),
+                pixels + static_cast<std::size_t>(y * State().width + first),
+                static_cast<std::size_t>(last - first + 1));
   }
 }
 

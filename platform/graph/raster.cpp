@@ -40,6 +40,37 @@ long long RoundSqrt(long long v) {
   return v - s * s > s ? s + 1 : s;
 }
 
+// `n` pixels of one colour from `at`. Most runs are short (the rows of a
+// tile, a square, a button): as stores of whole words, the last ones
+// ending with the run over pixels set already, they cost no call.
+template <typename TWord>
+void StoreWord(std::uint8_t* at, std::uint8_t color) {
+  const TWord word = static_cast<TWord>(0x0101'0101'0101'0101ULL * color);
+  std::memcpy(at, &word, sizeof word);
+}
+
+void FillRun(std::uint8_t* at, std::uint8_t color, std::size_t n) {
+  if (n >= 32) {
+    std::memset(at, color, n);
+  } else if (n >= 16) {
+    StoreWord<std::uint64_t>(at, color);
+    StoreWord<std::uint64_t>(at + 8, color);
+    StoreWord<std::uint64_t>(at + n - 16, color);
+    StoreWord<std::uint64_t>(at + n - 8, color);
+  } else if (n >= 8) {
+    StoreWord<std::uint64_t>(at, color);
+    StoreWord<std::uint64_t>(at + n - 8, color);
+  } else if (n >= 4) {
+    StoreWord<std::uint32_t>(at, color);
+    StoreWord<std::uint32_t>(at + n - 4, color);
+  } else if (n >= 2) {
+    StoreWord<std::uint16_t>(at, color);
+    StoreWord<std::uint16_t>(at + n - 2, color);
+  } else if (n == 1) {
+    *at = color;
+  }
+}
+
 // A solid line along an axis (a single point counts as across): its
 // visible run at once, widened across the axis for thick lines.
 void DrawSolidRun(long long x0, long long y0, long long x1, long long y1, std::uint8_t color,
@@ -57,7 +88,7 @@ void DrawSolidRun(long long x0, long long y0, long long x1, long long y1, std::u
     if (across) {
       const long long y = y0 + k;
       if (y < clip.y1 || y > clip.y2) continue;
-      std::memset(pixels + Offset(lo, y, width), color, static_cast<std::size_t>(hi - lo + 1));
+      FillRun(pixels + Offset(lo, y, width), color, static_cast<std::size_t>(hi - lo + 1));
     } else {
       const long long x = x0 + k;
       if (x < clip.x1 || x > clip.x2) continue;
@@ -96,7 +127,7 @@ void FillRect(long long x1, long long y1, long long x2, long long y2, const TFil
     std::uint8_t* row = pixels + Offset(left, y, width);
     const std::uint8_t bits = pattern[static_cast<std::size_t>(y & 7)];
     if (bits == 0xFF || bits == 0) {
-      std::memset(row, bits == 0xFF ? color : 0, span);
+      FillRun(row, bits == 0xFF ? color : 0, span);
       continue;
     }
     for (long long x = left; x <= right; ++x) {

@@ -2,6 +2,8 @@
 // buffers, and the two-page mode with its active and visible page.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/graph/graph_fixture.h"
 
 namespace {
@@ -97,10 +99,26 @@ TEST_F(GraphTest, ImagesAreClippedAndBadBuffersRefused) {
   PutImage(635, 475, image, CopyPut);
   EXPECT_EQ(graphtest::CountColour(White), 125 + 25);
 
-  // Pixels beyond the screen read as 0.
-  const auto edge = Capture(638, 478, 641, 481);
-  EXPECT_EQ(edge[4 + 0], White);
-  EXPECT_EQ(edge[4 + 2], 0);
+  // Pixels beyond the screen, on any side, read as 0.
+  SetFillStyle(SolidFill, White);
+  Bar(0, 0, 639, 479);
+  for (const auto& [x1, y1, x2, y2] : {std::array{638, 478, 641, 481}, std::array{-2, -3, 1, 0}}) {
+    const auto edge = Capture(x1, y1, x2, y2);
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) {
+        const bool on_screen = x >= 0 && x <= 639 && y >= 0 && y <= 479;
+        EXPECT_EQ(edge[static_cast<std::size_t>(4 + (y - y1) * (x2 - x1 + 1) + (x - x1))],
+                  on_screen ? White : 0)
+            << x << ", " << y;
+      }
+    }
+  }
+  ClearDevice();
+  Bar(0, 0, 9, 9);
+  PutImage(635, 475, image, CopyPut);
+  SetViewPort(600, 400, 619, 419, ClipOn);
+  PutImage(15, -5, image, CopyPut);
+  SetViewPort(0, 0, 639, 479, ClipOn);
 
   // A buffer shorter than its header says, or than ImageSize, is refused.
   std::vector<std::uint8_t> truncated(image.begin(), image.end() - 1);

@@ -20,6 +20,32 @@ TEST_F(GraphTest, BarFillsInclusiveRectangleFromEitherCorner) {
   EXPECT_EQ(graphtest::CountColour(Magenta), 6);
 }
 
+// Rows of every width up to beyond two words, at every place within a
+// word, as bars and as thick lines across: the row's pixels are set and
+// the pixels beside it stay as they were.
+TEST_F(GraphTest, RowsOfEveryWidthSetTheirPixelsAlone) {
+  for (int width = 1; width <= 40; ++width) {
+    for (int left = 8; left < 16; ++left) {
+      SetFillStyle(SolidFill, Yellow);
+      Bar(0, 0, 63, 5);
+      SetFillStyle(SolidFill, Red);
+      Bar(left, 1, left + width - 1, 1);
+      SetLineStyle(SolidLn, 0, ThickWidth);
+      SetColor(Blue);
+      Line(left + width - 1, 4, left, 4);  // rows 3 to 5
+      SetLineStyle(SolidLn, 0, NormWidth);
+      for (int y = 0; y <= 5; ++y) {
+        for (int x = 0; x <= 63; ++x) {
+          const bool in_row = x >= left && x < left + width;
+          const int expected = !in_row ? Yellow : y == 1 ? Red : y >= 3 ? Blue : Yellow;
+          ASSERT_EQ(GetPixel(x, y), expected)
+              << "width " << width << ", left " << left << ", x " << x << ", y " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GraphTest, FillPatternsUseColourAndBackgroundAnchoredToTheScreen) {
   SetFillStyle(SolidFill, White);
   Bar(0, 0, 639, 479);
