@@ -2,6 +2,8 @@
 #include "game/ui/board.h"
 
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 #include "game/core/random.h"
 #include "game/core/state.h"
@@ -11,6 +13,7 @@
 #include "game/ui/sound.h"
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
+#include "platform/graph/display.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 
@@ -52,21 +55,120 @@ void DrawSquareFace(int column, int row, int kind) {
 // row: a pixel that two squares share keeps the fill of the later one, so
 // each square owns its first 28 pixels across and down, the last ones 29.
 // The plain squares' fill covers the whole board, and each band of
-// premium squares of one kind in a row of the board is one bar over it.
-void FillBoardSquares() {
+// premium squares of one kind in a row of the board is one bar over it;
+// the bands are the same for every game, so they are found once.
+struct TBand {
+  int x1, y1, x2, y2, kind;
+};
+
+std::vector<TBand> PremiumBands() {
   constexpr int kEnd = 28 * kBoardSize + 28;
-  graph::SetFillStyle(graph::SolidFill, kPlain);
-  graph::Bar(28, 28, kEnd, kEnd);
+  std::vector<TBand> bands;
   for (int y = 1; y <= kBoardSize; ++y) {
     const int bottom = y == kBoardSize ? kEnd : 28 * y + 27;
     for (int a = 1, b = 1; a <= kBoardSize; a = b) {
       const int kind = PremiumKindOf(a, y);
       while (b <= kBoardSize && PremiumKindOf(b, y) == kind) ++b;
-      if (kind == kPlain) continue;
-      graph::SetFillStyle(graph::SolidFill, kind);
-      graph::Bar(28 * a, 28 * y, b > kBoardSize ? kEnd : 28 * b - 1, bottom);
+      if (kind != kPlain)
+        bands.push_back({28 * a, 28 * y, b > kBoardSize ? kEnd : 28 * b - 1, bottom, kind});
     }
   }
+  return bands;
+}
+
+void FillBoardSquares() {
+  static const std::vector<TBand> kBands = PremiumBands();
+  constexpr int kEnd = 28 * kBoardSize + 28;
+  graph::SetFillStyle(graph::SolidFill, kPlain);
+  graph::Bar(28, 28, kEnd, kEnd);
+  for (const TBand& band : kBands) {
+    graph::SetFillStyle(graph::SolidFill, band.kind);
+    graph::Bar(band.x1, band.y1, band.x2, band.y2);
+  }
+}
+
+// A square's tile as drawn (and the marks of a committed one): the pixels
+// inside its outline, which it covers all, and the settings that drawing
+// it leaves. A tile looks the same on every square, so each is drawn once
+// and put back after; the text's fitting makes drawing cost more than
+// putting the pixels.
+constexpr int kTileSide = 27;
+
+struct TTilePicture {
+  std::array<std::uint8_t, 4 + kTileSide * kTileSide> image{};
+  graph::TTextSettings text{};
+  graph::TFillSettings fill{};
+  graph::TLineSettings line{};
+  int colour = 0;
+};
+
+// The pictures taken, by letter, marks and the font in use (the small one,
+// or the default font when it is not registered). What a tile shows
+// depends on nothing else (the fonts and the colours' numbers are the
+// program's own, and the text is set as the game sets it, from the left
+// and the top), so this is a memo, not state: nothing it holds can change
+// what the board shows.
+std::unordered_map<int, TTilePicture> TilePictures;
+
+int PictureKey(char letter, bool marked) {
+  graph::TTextSettings text{};
+  graph::GetTextSettings(text);
+  if (text.Horiz != graph::LeftText || text.Vert != graph::TopText) return -1;
+  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
+  graph::TTextSettings small{};
+  graph::GetTextSettings(small);
+  return static_cast<unsigned char>(letter) * 4 + (marked ? 2 : 0) +
+         (small.Font == graph::SmallFont ? 1 : 0);
+}
+
+// Whether the pixels from (x, y) on, kTileSide across and down, are all
+// drawn: in graphics mode, on the screen and inside a clipping viewport.
+bool WhollyShown(int x, int y) {
+  graph::TViewPortSettings view{};
+  graph::GetViewSettings(view);
+  const int left = view.X1 + x, top = view.Y1 + y;
+  const int right = left + kTileSide - 1, bottom = top + kTileSide - 1;
+  const int max_x = view.Clip ? view.X2 : graph::GetMaxX();
+  const int max_y = view.Clip ? view.Y2 : graph::GetMaxY();
+  return graph::display::GraphicsActive() && right <= max_x && bottom <= max_y;
+}
+
+TTilePicture Taken(int x, int y) {
+  TTilePicture picture;
+  graph::GetImage(x, y, x + kTileSide - 1, y + kTileSide - 1, picture.image);
+  graph::GetTextSettings(picture.text);
+  graph::GetFillSettings(picture.fill);
+  graph::GetLineSettings(picture.line);
+  picture.colour = graph::GetColor();
+  return picture;
+}
+
+void Put(const TTilePicture& picture, int x, int y, bool marked) {
+  for (int pass = marked ? 2 : 1; pass > 0; --pass) {  // as the drawing hides the pointer
+    mouse::HideMouse();
+    mouse::ShowMouse();
+  }
+  graph::PutImage(x, y, picture.image, graph::CopyPut);
+  graph::SetTextStyle(picture.text.Font, picture.text.Direction, picture.text.CharSize);
+  graph::SetTextJustify(picture.text.Horiz, picture.text.Vert);
+  graph::SetFillStyle(picture.fill.Pattern, picture.fill.Color);
+  graph::SetLineStyle(picture.line.LineStyle, picture.line.Pattern, picture.line.Thickness);
+  graph::SetColor(picture.colour);
+}
+
+// Square (column, row) of the board's tile and marks, over its fill.
+void DrawBoardTile(int column, int row) {
+  const char letter = Game.Board[column][row];
+  if (letter == kEmptySquare) return;
+  const bool marked = IsCommitted(column, row);
+  const int key = PictureKey(letter, marked);
+  const int x = 28 * column + 1, y = 28 * row + 1;
+  if (const auto known = TilePictures.find(key); known != TilePictures.end()) {
+    return Put(known->second, x, y, marked);
+  }
+  DrawSquareTile(column, row);
+  DrawTileMarks(column, row, false);
+  if (key >= 0 && WhollyShown(x, y)) TilePictures.emplace(key, Taken(x, y));
 }
 
 }  // namespace
@@ -208,10 +310,7 @@ void RedrawBoard() {
   mouse::HideMouse();
   FillBoardSquares();
   for (int x = 1; x <= kBoardSize; ++x) {
-    for (int y = 1; y <= kBoardSize; ++y) {
-      DrawSquareTile(x, y);
-      DrawTileMarks(x, y, false);
-    }
+    for (int y = 1; y <= kBoardSize; ++y) DrawBoardTile(x, y);
   }
   graph::SetColor(0);
   constexpr int kFirst = 28, kLast = 28 * (kBoardSize + 1);

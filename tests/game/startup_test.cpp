@@ -119,16 +119,21 @@ TEST(BoardPieces, DrawAnyImageWithinBounds) {
 }
 
 // The board redrawn at once is the board drawn square by square, each
-// whole with its marks, column by column: on a full board of committed
-// tiles, the widest values ("10") beside every edge of the grid included.
+// whole with its marks, column by column: on a board of committed tiles,
+// laid ones and empty squares, the widest values ("10") beside every edge
+// of the grid included, in a viewport that cuts the board and on the
+// whole screen. Redrawn again (each tile as a picture of itself), it is
+// the same, and leaves the same settings.
 TEST(BoardPieces, RedrawnBoardIsEverySquareDrawnWhole) {
   testing::FreshMachine();
   testing::EnterGraphics();
   const std::string letters = "QXYAMÖÜZ"_cp437;
   for (int x = 1; x <= kBoardSize; ++x) {
     for (int y = 1; y <= kBoardSize; ++y) {
-      Game.Board[x][y] = letters[static_cast<std::size_t>(x + y) % letters.size()];
-      Game.Committed[x][y] = 1;
+      const bool empty = (x * y) % 7 == 3;
+      Game.Board[x][y] =
+          empty ? kEmptySquare : letters[static_cast<std::size_t>(x + y) % letters.size()];
+      Game.Committed[x][y] = !empty && (x + 2 * y) % 5 != 0;
     }
   }
   const auto board = [] {
@@ -136,17 +141,43 @@ TEST(BoardPieces, RedrawnBoardIsEverySquareDrawnWhole) {
     graph::GetImage(0, 0, 480, 480, image);
     return image;
   };
-  for (int x = 1; x <= kBoardSize; ++x) {
-    for (int y = 1; y <= kBoardSize; ++y) {
-      DrawSquare(x, y);
-      DrawTileMarks(x, y, false);
+  struct TSettings {
+    graph::TTextSettings text{};
+    graph::TFillSettings fill{};
+    graph::TLineSettings line{};
+    int colour = 0;
+    bool operator==(const TSettings&) const = default;
+  };
+  const auto settings = [] {
+    TSettings now;
+    graph::GetTextSettings(now.text);
+    graph::GetFillSettings(now.fill);
+    graph::GetLineSettings(now.line);
+    now.colour = graph::GetColor();
+    return now;
+  };
+  for (const int right : {200, 639}) {
+    SCOPED_TRACE(right);
+    graph::SetViewPort(0, 0, 639, 479, graph::ClipOn);
+    graph::ClearDevice();
+    graph::SetViewPort(0, 0, right, 479, graph::ClipOn);
+    for (int x = 1; x <= kBoardSize; ++x) {
+      for (int y = 1; y <= kBoardSize; ++y) {
+        DrawSquare(x, y);
+        DrawTileMarks(x, y, false);
+      }
     }
+    const std::vector<std::uint8_t> whole = board();
+    graph::ClearDevice();
+    RedrawBoard();
+    EXPECT_TRUE(board() == whole);
+    EXPECT_EQ(graph::GetColor(), 0);
+    const TSettings drawn = settings();
+    graph::ClearDevice();
+    RedrawBoard();
+    EXPECT_TRUE(board() == whole);
+    EXPECT_TRUE(settings() == drawn);
   }
-  const std::vector<std::uint8_t> whole = board();
-  graph::ClearDevice();
-  RedrawBoard();
-  EXPECT_TRUE(board() == whole);
-  EXPECT_EQ(graph::GetColor(), 0);
 }
 
 TEST(GraphErrors, TextsOfTheCodes) {
