@@ -71,16 +71,19 @@ std::string HostName(std::string_view name) {
 }  // namespace
 
 // Through the host's calls, not streams: a stream costs the sanitizers'
-// type checks several system calls each time it is made.
+// type checks several system calls each time it is made. The old content
+// is written over and cut at the new end, not truncated first: most inputs
+// write a file of the last one's size, whose pages then stay in place.
 void WriteHostFile(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(HostName(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(HostName(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   Require(fd >= 0, "the sandbox cannot be written");
   for (std::size_t done = 0; done < size;) {
     const ssize_t n = ::write(fd, data + done, size - done);
     Require(n > 0 || (n < 0 && errno == EINTR), "the sandbox cannot be written");
     if (n > 0) done += static_cast<std::size_t>(n);
   }
-  Require(::close(fd) == 0, "the sandbox cannot be written");
+  Require(::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::close(fd) == 0,
+          "the sandbox cannot be written");
 }
 
 void WriteHostFile(std::string_view name, std::string_view text) {

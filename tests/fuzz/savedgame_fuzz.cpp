@@ -289,7 +289,7 @@ class TRecordMutator {
   }
 
   TGameState& s_;
-  std::mt19937 rng_;
+  std::minstd_rand rng_;  // cheap to seed: one per mutation
 };
 
 // A new game's record: two players, the computer to move, seven tiles on
