@@ -21,6 +21,8 @@
 // type designer drew pixel by pixel for about that height; the text's
 // height is then the face's own, and its widths are the face's advances.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/graph/graph_internal.h"
 #include "platform/graph/raster.h"
@@ -153,6 +155,42 @@ void DrawBitmapRow(const std::uint8_t* bits, int first, int last, std::uint8_t* 
   }
 }
 
+// For each byte of a glyph's bits, the 8 pixels it sets: 0xFF where set.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kSetPixels = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> spread{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int col = 0; col < 8; ++col) {
+      if (bits & (0x80 >> col)) spread[bits][col] = 0xFF;
+    }
+  }
+  return spread;
+}();
+
+// A row of horizontal text, as above, 8 columns at a time: the 8 pixels
+// of a byte of its bits read as a word, its set ones changed, and written
+// back, where the word lies on the page of `size` pixels (else column by
+// column). The columns outside first to last keep what they held.
+void DrawBitmapRowAcross(const std::uint8_t* bits, int first, int last, std::uint8_t* const pixels,
+                         long long size, long long start, std::uint8_t color) {
+  const std::uint64_t ink = 0x0101'0101'0101'0101ULL * color;
+  for (int lo = first / 8 * 8; lo <= last; lo += 8) {
+    unsigned set = bits[lo / 8];
+    if (lo < first) set &= 0xFFu >> (first - lo);
+    if (lo + 7 > last) set &= 0xFFu << (lo + 7 - last);
+    if (set == 0) continue;
+    const long long at = start + lo;
+    if (at < 0 || at + 8 > size) {
+      DrawBitmapRow(bits, std::max(first, lo), std::min(last, lo + 7), pixels, start, 1, color);
+      continue;
+    }
+    std::uint64_t word = 0, mask = 0;
+    std::memcpy(&word, pixels + at, sizeof word);
+    std::memcpy(&mask, kSetPixels[set & 0xFF].data(), sizeof mask);
+    word = (word & ~mask) | (ink & mask);
+    std::memcpy(pixels + at, &word, sizeof word);
+  }
+}
+
 // The pixels of a bitmap glyph on `pixels`, the active page. As with
 // strokes, the box's top is v = 0 and the capitals stand on v = baseline,
 // the last row of the text's height. Each row of its bits is a row of the
@@ -177,9 +215,17 @@ void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long 
   if (first > last) return;
   const long long step = place.vertical ? -width : 1;  // from one column to the next
   const long long row_step = place.vertical ? 1 : width;
+  const long long size = width * State().height;
   for (long long row = first_row; row <= last_row; ++row) {
-    DrawBitmapRow(face.bits + g.first + row * stride, static_cast<int>(first),
-                  static_cast<int>(last), pixels, sy * width + sx + row * row_step, step, color);
+    const std::uint8_t* bits = face.bits + g.first + row * stride;
+    const long long start = sy * width + sx + row * row_step;
+    if (place.vertical) {
+      DrawBitmapRow(bits, static_cast<int>(first), static_cast<int>(last), pixels, start, step,
+                    color);
+    } else {
+      DrawBitmapRowAcross(bits, static_cast<int>(first), static_cast<int>(last), pixels, size,
+                          start, color);
+    }
   }
 }
 

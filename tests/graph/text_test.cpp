@@ -269,6 +269,33 @@ TEST_F(GraphTest, ClippedTextKeepsThePixelsInsideTheViewport) {
   }
 }
 
+// Text over a filled screen changes its ink's pixels alone, wherever it
+// lies: whole, cut by each edge of the screen, and across the page's last
+// pixel.
+TEST_F(GraphTest, TextOverAFilledScreenChangesOnlyItsInk) {
+  const std::string text = "Wörter 10 WMW"_cp437;
+  for (int font : {SmallFont, SansSerifFont}) {
+    SetColor(White);
+    InkOf(font, HorizDir, 2, 200, 200, text);
+    const auto whole = Pixels();
+    for (const auto& [dx, dy] : {std::array{0, 0}, std::array{-205, -201}, std::array{432, 272},
+                                 std::array{-203, 270}, std::array{390, -203}}) {
+      SetFillStyle(SolidFill, Cyan);
+      Bar(0, 0, 639, 479);
+      SetColor(Yellow);
+      OutTextXY(200 + dx, 200 + dy, text);
+      const std::uint8_t* p = display::VisiblePixels();
+      for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+          const int expected = whole.count({x - dx, y - dy}) != 0 ? Yellow : Cyan;
+          ASSERT_EQ(p[y * 640 + x], expected)
+              << font << ": " << dx << "," << dy << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 // Rows of the larger bitmap faces span more than one byte (a W of the bold
 // sans-serif face at size 2 is wider than 8 pixels): a clip edge at any
 // column or row of the text keeps exactly the pixels on its side.
