@@ -116,14 +116,14 @@ void DrawLettersLeft() {
   graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 5);
   graph::SetColor(14);
   Text(10, 0, "Restbuchstaben:");
-  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"_cp437;
+  static const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"_cp437;
   const std::array<int, 256> in_bag = InBagByLetter();
-  for (int k = 0; k < static_cast<int>(letters.size()); ++k) {
+  for (int k = 0; k < static_cast<int>(kLetters.size()); ++k) {
     const int y = 20 + 15 * k;
-    Text(10, y, std::string(1, letters[k]));
+    Text(10, y, std::string_view(kLetters).substr(static_cast<std::size_t>(k), 1));
     graph::SetFillStyle(graph::SolidFill, 0);
     graph::Bar(50, y, 70, y + 15);
-    Text(50, y, Decimal(in_bag[static_cast<unsigned char>(letters[k])]));
+    Text(50, y, Decimal(in_bag[static_cast<unsigned char>(kLetters[k])]));
   }
   Text(0, 455, "Gesamt:");
   Text(100, 455, Decimal(TilesInBag()));
