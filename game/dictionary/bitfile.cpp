@@ -188,19 +188,25 @@ std::uint32_t TBitFile::ReadBits(int Count) {
   return static_cast<std::uint32_t>(std::uint64_t{value} << Count);
 }
 
+std::uint64_t TBitFile::ReadRun(int Count) {
+  if (Count <= 32) return ReadBits(Count);
+  const std::uint64_t high = ReadBits(32);
+  return high << (Count - 32) | ReadBits(Count - 32);
+}
+
 namespace {
 
 constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
 
-// The offset in `block` of the byte of BitPos when that byte, the four
-// after it (the most that 32 bits from any offset reach) and one more lie
+// The offset in `block` of the byte of BitPos when that byte, the eight
+// after it (the most that 64 bits from any offset reach) and one more lie
 // in the block; else kNoOffset. With the one more, the byte left in hand
 // is never the block's last, after which ReadByte would move to the next
 // block or reload the window.
 std::uint32_t OffsetWithRoom(const TCacheBlock& block, std::int32_t BitPos) {
   // Before the block (or BitPos negative) the offset wraps to 2^31 or more.
   const auto at = static_cast<std::uint32_t>(std::int64_t{BitPos >> 3} - block.StartPos);
-  return std::uint64_t{at} + 5 < static_cast<std::uint64_t>(block.Size) ? at : kNoOffset;
+  return std::uint64_t{at} + 9 < static_cast<std::uint64_t>(block.Size) ? at : kNoOffset;
 }
 
 }  // namespace
@@ -209,16 +215,16 @@ std::uint32_t OffsetWithRoom(const TCacheBlock& block, std::int32_t BitPos) {
 // mostly lie in the block in hand; bits beyond the file read 0 at once
 // (the damaged files' reads go there often). Near the end of a block or of
 // the file, and in the other bit order, they are read one by one.
-std::uint32_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
+std::uint64_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
   if (!MsbFirst) {
     SeekBit(BitPos);
-    return ReadBits(Count);
+    return ReadRun(Count);
   }
   std::uint32_t at = OffsetWithRoom(*CurBlock, BitPos);
   if (at == kNoOffset) {
     if (BitPos < 0) {
       SeekBit(BitPos);
-      return ReadBits(Count);
+      return ReadRun(Count);
     }
     if (BitPos >> 3 >= FileSize) {
       Position = FileSize;
@@ -229,19 +235,18 @@ std::uint32_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
     at = OffsetWithRoom(*CurBlock, BitPos);
     if (at == kNoOffset) {
       TakeByte(BitPos & 7);
-      return ReadBits(Count);
+      return ReadRun(Count);
     }
   }
   const std::uint8_t* bytes = CurBlock->Data.get() + at;
-  const std::uint64_t run = std::uint64_t{bytes[0]} << 32 | std::uint64_t{bytes[1]} << 24 |
-                            std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 8 | bytes[4];
   const int end = (BitPos & 7) + Count;  // the bit after the run, from the byte of BitPos
   const int whole = end >> 3;            // the bytes read past; the next is left in hand
   BitBuffer = static_cast<std::uint8_t>(bytes[whole] << (end & 7));
   BitCount = static_cast<std::uint8_t>(end & 7);
   CurOffset = static_cast<std::uint16_t>(at + whole + 1);
   Position = CurBlock->StartPos + CurOffset;
-  return static_cast<std::uint32_t>((run >> (40 - end)) & ((std::uint64_t{1} << Count) - 1));
+  // Shifted in two steps, so that no count (0 to 64) shifts by 64.
+  return RunOf(bytes, BitPos & 7) >> (32 - Count / 2) >> (32 - (Count + 1) / 2);
 }
 
 }  // namespace lexikulo

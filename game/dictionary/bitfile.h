@@ -10,7 +10,9 @@
 // Memory is treated as always sufficient: MaxSize alone limits the window.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -76,11 +78,11 @@ class TBitFile : public TCachedFile {
   // The next Count bits, the first read highest, 0 for each past the end:
   // what Count calls of ReadBit give, a run of the current byte at once.
   std::uint32_t ReadBits(int Count);
-  // SeekBit(BitPos), then ReadBits(Count) (Count 0 to 32), leaving the file
-  // as they leave it. Bits that lie in the current block, with room behind
-  // them, come straight from it: the dictionary reads each field of a node
-  // so.
-  std::uint32_t BitsAt(std::int32_t BitPos, int Count);
+  // SeekBit(BitPos), then Count (0 to 64) bits as ReadBits gives them, 32
+  // at a time, leaving the file as they leave it. Bits that lie in the
+  // current block, with room behind them, come straight from it: the
+  // dictionary reads a node so, 64 bits at once.
+  std::uint64_t BitsAt(std::int32_t BitPos, int Count);
 
   bool MsbFirst = true;        // bits from bit 7 down (else from bit 0 up)
   std::uint8_t BitBuffer = 0;  // the current byte, shifted as bits are taken
@@ -94,6 +96,18 @@ class TBitFile : public TCachedFile {
   // SeekBit after its byte seek: the byte at Position in hand, Skip of its
   // bits taken.
   void TakeByte(int Skip);
+  // ReadBits for Count up to 64.
+  std::uint64_t ReadRun(int Count);
 };
+
+// The 64 bits that begin Skip (0 to 7) bits into `Bytes` (nine bytes), the
+// first one most significant: how the bit file's direct reads and the
+// dictionary's reads of a flat copy take a run of bits.
+inline std::uint64_t RunOf(const std::uint8_t* Bytes, int Skip) {
+  std::uint64_t run;
+  std::memcpy(&run, Bytes, 8);
+  if constexpr (std::endian::native == std::endian::little) run = __builtin_bswap64(run);
+  return run << Skip | std::uint64_t{Bytes[8]} >> (8 - Skip);
+}
 
 }  // namespace lexikulo

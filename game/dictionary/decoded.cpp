@@ -146,7 +146,7 @@ std::optional<TDecodedTree> TTreeDecoder::Run() {
 // a node beyond the file or a letter met twice.
 bool TTreeDecoder::Chain(std::int64_t pos, TChain& chain, int& count,
                          std::uint32_t& letters) const {
-  const auto bits = [this](std::int64_t at, int n) { return BitsOf(file_, at, n); };
+  const auto bits = [this](std::int64_t at) { return RunAt(file_, at); };
   count = 0;
   letters = 0;
   for (;;) {

@@ -77,9 +77,7 @@ class TNodeSet {
 // tree out (or use it twice) before the padding of its last byte.
 bool FindNodes(std::span<const std::uint8_t> tree, TNodeSet& set, std::vector<TReached>& nodes) {
   const std::int64_t end = 8 * static_cast<std::int64_t>(tree.size());
-  const auto bits = [tree](std::int64_t pos, int count) {
-    return internal::BitsOf(tree, pos, count);
-  };
+  const auto bits = [tree](std::int64_t pos) { return internal::RunAt(tree, pos); };
   std::int64_t covered = 0;  // the end of the node before
   set.Add(0);
   const bool sound = set.Sweep([&](std::int64_t pos) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,51 +34,63 @@ constexpr char kUmlauts[3] = {static_cast<char>(142), static_cast<char>(153), kL
 constexpr std::size_t kMaxListedWord = 255;  // a string's room
 
 // The flat copy of the dictionary for the fast reads, and its decoded tree.
+// Zero bytes behind the file's give the bits beyond it, so that a run of
+// 64 bits from anywhere in the file is read with no more checks.
+constexpr std::size_t kFlatPadding = 8;
 struct TFlatImage {
   const TBitFile* Owner = nullptr;  // the DictFile it copies
-  std::vector<std::uint8_t> Bytes;
-  bool Decode = false;   // the lookup and the walks are to read the decoded tree
-  bool Decoded = false;  // the decoding has been tried
+  std::vector<std::uint8_t> Bytes;  // the file's, then kFlatPadding zero bytes
+  std::uint64_t Limit = 0;          // the first bit position that reads 0
+  bool Decode = false;              // the lookup and the walks are to read the decoded tree
+  bool Decoded = false;             // the decoding has been tried
   std::optional<internal::TDecodedTree> Tree;
+
+  std::span<const std::uint8_t> File() const { return {Bytes.data(), Bytes.size() - kFlatPadding}; }
 };
 TFlatImage Flat;
 
 void MakeFlatImage() {
   Flat = TFlatImage{};
   if (!DictFile || DictFile->WindowSize != DictFile->FileSize) return;
-  Flat.Bytes.reserve(static_cast<std::size_t>(DictFile->FileSize));
+  Flat.Bytes.reserve(static_cast<std::size_t>(DictFile->FileSize) + kFlatPadding);
   for (const TCacheBlock* block = DictFile->Blocks.get(); block; block = block->Next.get()) {
     Flat.Bytes.insert(Flat.Bytes.end(), block->Data.get(), block->Data.get() + block->Size);
   }
+  Flat.Bytes.resize(Flat.Bytes.size() + kFlatPadding, 0);
+  Flat.Limit = std::min<std::uint64_t>(8 * std::uint64_t{Flat.File().size()}, kMaxBitPos + 1);
   Flat.Owner = DictFile.get();
 }
 
-// Whether BitPos lies before 0 or beyond the 32-bit range, where ReadBits
-// reads 0.
+// Whether BitPos lies before 0 or beyond the 32-bit range, where the reads
+// give 0.
 bool OutOfRange(std::int64_t BitPos) {
   return static_cast<std::uint64_t>(BitPos) > std::uint64_t{kMaxBitPos};
 }
 
-// ReadBits from the flat copy.
-std::uint32_t FlatBits(std::int64_t BitPos, int Count) {
-  return OutOfRange(BitPos) ? 0 : internal::BitsOf(Flat.Bytes, BitPos, Count);
+// The 64 bits from BitPos, from the flat copy.
+std::uint64_t FlatRun(std::int64_t BitPos) {
+  if (static_cast<std::uint64_t>(BitPos) >= Flat.Limit) return 0;
+  return RunOf(Flat.Bytes.data() + (BitPos >> 3), static_cast<int>(BitPos & 7));
 }
 
-// ReadBits through DictFile.
-std::uint32_t FileBits(std::int64_t BitPos, int Count) {
-  return OutOfRange(BitPos) ? 0 : DictFile->BitsAt(static_cast<std::int32_t>(BitPos), Count);
+// The 64 bits from BitPos, through DictFile.
+std::uint64_t FileRun(std::int64_t BitPos) {
+  return OutOfRange(BitPos) ? 0 : DictFile->BitsAt(static_cast<std::int32_t>(BitPos), 64);
+}
+
+// The 64 bits from BitPos from the flat copy or through DictFile; 0
+// without a dictionary.
+std::uint64_t Run(std::int64_t BitPos) {
+  if (!DictFile) return 0;
+  return Flat.Owner == DictFile.get() ? FlatRun(BitPos) : FileRun(BitPos);
 }
 
 // The node at BitPos from the flat copy, from DictFile, or (without a
 // dictionary) from bits that all read 0.
 internal::TNodeFields NodeAt(std::int64_t BitPos) {
-  if (!DictFile) return internal::ParseNode([](std::int64_t, int) { return 0u; }, BitPos);
-  if (Flat.Owner == DictFile.get()) {
-    return internal::ParseNode([](std::int64_t pos, int count) { return FlatBits(pos, count); },
-                               BitPos);
-  }
-  return internal::ParseNode([](std::int64_t pos, int count) { return FileBits(pos, count); },
-                             BitPos);
+  if (!DictFile) return internal::ParseNode([](std::int64_t) { return std::uint64_t{0}; }, BitPos);
+  if (Flat.Owner == DictFile.get()) return internal::ParseNode(FlatRun, BitPos);
+  return internal::ParseNode(FileRun, BitPos);
 }
 
 // A letter code: the first match by length, then by letter index, among the
@@ -136,7 +149,7 @@ TDictionaryOpen OpenDictionary(std::string_view name) {
 
 // Memory counts as always sufficient, so a whole file has its flat copy.
 bool DictionaryIsSound() {
-  return DictFile && Flat.Owner == DictFile.get() && DictionaryFileIsSound(Flat.Bytes);
+  return DictFile && Flat.Owner == DictFile.get() && DictionaryFileIsSound(Flat.File());
 }
 
 void CloseDictionary() {
@@ -157,7 +170,7 @@ const TDecodedTree* DecodedTree() {
   if (!Flat.Decode || Flat.Owner != DictFile.get() || !DictFile) return nullptr;
   if (!Flat.Decoded) {
     Flat.Decoded = true;
-    Flat.Tree = TDecodedTree::Decode(Flat.Bytes);
+    Flat.Tree = TDecodedTree::Decode(Flat.File());
   }
   return Flat.Tree ? &*Flat.Tree : nullptr;
 }
@@ -174,8 +187,7 @@ std::int64_t DictionaryBits() {
 }
 
 std::uint32_t ReadBits(std::int64_t BitPos, int Count) {
-  if (!DictFile) return 0;
-  return Flat.Owner == DictFile.get() ? FlatBits(BitPos, Count) : FileBits(BitPos, Count);
+  return static_cast<std::uint32_t>(Run(BitPos) >> (64 - Count));
 }
 
 char DecodeLetter(std::int64_t& BitPos) {
@@ -185,7 +197,7 @@ char DecodeLetter(std::int64_t& BitPos) {
 }
 
 std::int64_t ReadLink(std::int64_t& BitPos) {
-  internal::TBitCursor at(ReadBits, BitPos);
+  internal::TBitCursor at(Run, BitPos);
   const std::int64_t target = internal::TakeLink(at);
   BitPos = at.Pos();
   return target;

@@ -4,10 +4,9 @@
 // that what the check accepts is exactly what the reader reads.
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "game/dictionary/dictionary.h"
@@ -32,24 +31,16 @@ struct TDecoded {
 };
 const std::array<TDecoded, 1 << 14>& DecodeTable();
 
-// Count (1 to 32) bits of `bytes` from bit `pos` (not negative), the first
-// one most significant; bits beyond the bytes read as 0. Eight bytes from
-// the byte of `pos` on hold them, as one big-endian number.
-inline std::uint32_t BitsOf(std::span<const std::uint8_t> bytes, std::int64_t pos, int Count) {
+// The 64 bits of `bytes` from bit `pos` (not negative), the first one most
+// significant; bits beyond the bytes read as 0.
+inline std::uint64_t RunAt(std::span<const std::uint8_t> bytes, std::int64_t pos) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   const std::int64_t first = pos >> 3;
   if (first >= size) return 0;
-  std::uint64_t window = 0;
-  if (first + 8 <= size) {
-    std::memcpy(&window, bytes.data() + first, 8);
-    if constexpr (std::endian::native == std::endian::little) window = __builtin_bswap64(window);
-  } else {
-    for (std::int64_t at = first; at < first + 8; ++at) {
-      window = (window << 8) | (at < size ? bytes[at] : 0);
-    }
-  }
-  const int shift = 64 - static_cast<int>(pos & 7) - Count;
-  return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << Count) - 1));
+  if (first + 9 <= size) return RunOf(bytes.data() + first, static_cast<int>(pos & 7));
+  std::uint8_t last[9] = {};
+  std::copy(bytes.begin() + first, bytes.end(), last);
+  return RunOf(last, static_cast<int>(pos & 7));
 }
 
 // A node's fields. Child and Sibling are the links' targets as read (0 for
@@ -69,25 +60,21 @@ struct TNodeFields {
   std::int64_t End = 0;
 };
 
-// The bits from a position on, read from `bits(pos, count)` 32 at a time
-// as they are needed: the fields of a node mostly come from one read.
-template <typename TBits>
+// The bits from a position on, 64 at a time from `run(pos)` (the 64 bits
+// from pos, the first one most significant). Peek and Skip take only what
+// the last Load holds, unchecked: a node's fields up to its continuation
+// link take at most 55 bits, and that link is loaded afresh (ParseNode).
+template <typename TRun>
 class TBitCursor {
  public:
-  TBitCursor(const TBits& bits, std::int64_t pos) : bits_(bits), pos_(pos) {}
+  TBitCursor(const TRun& run, std::int64_t pos) : run_(run), pos_(pos) { Load(); }
 
+  void Load() { bits_ = run_(pos_); }
   // The next `count` (1 to 32) bits, the first one most significant.
-  std::uint32_t Peek(int count) {
-    if (count > have_) {
-      run_ |= std::uint64_t{bits_(pos_ + have_, 32)} << (32 - have_);
-      have_ += 32;
-    }
-    return static_cast<std::uint32_t>(run_ >> (64 - count));
-  }
-  // Past `count` bits, no more than the last Peek gave.
+  std::uint32_t Peek(int count) const { return static_cast<std::uint32_t>(bits_ >> (64 - count)); }
+  // Past `count` (up to 32) bits.
   void Skip(int count) {
-    run_ <<= count;
-    have_ -= count;
+    bits_ <<= count;
     pos_ += count;
   }
   std::uint32_t Take(int count) {
@@ -98,26 +85,27 @@ class TBitCursor {
   std::int64_t Pos() const { return pos_; }
 
  private:
-  const TBits& bits_;
+  const TRun& run_;
   std::int64_t pos_;
-  std::uint64_t run_ = 0;  // the bits from pos_ on, from the top
-  int have_ = 0;           // how many of them are read (at most 63)
+  std::uint64_t bits_ = 0;  // the bits from pos_ on that the last Load gave
 };
 
 // A link (2-bit width selector, then 4, 8, 16 or 32 bits of offset): its
 // target, the position after it plus the offset.
-template <typename TBits>
-std::int64_t TakeLink(TBitCursor<TBits>& at) {
+template <typename TRun>
+std::int64_t TakeLink(TBitCursor<TRun>& at) {
   const int width = 4 << at.Take(2);
   const std::int64_t offset = at.Take(width);
   return at.Pos() + offset;
 }
 
-// The node at pos, from `bits(pos, count)`. Its form is told by the 4 bits
-// after the letter code; 5 are looked at, the most that one form skips.
-template <typename TBits>
-TNodeFields ParseNode(const TBits& bits, std::int64_t pos) {
-  TBitCursor<TBits> at(bits, pos);
+// The node at pos, from `run(pos)`. Its form is told by the 4 bits after
+// the letter code; 5 are looked at, the most that one form skips. The
+// first load holds the code (14 bits at most), the form, a sibling link
+// (36 bits at most) and the form after it.
+template <typename TRun>
+TNodeFields ParseNode(const TRun& run, std::int64_t pos) {
+  TBitCursor<TRun> at(run, pos);
   TNodeFields node;
   const std::uint32_t code = at.Peek(14);
   const TDecoded decoded = DecodeTable()[code];
@@ -145,6 +133,7 @@ TNodeFields ParseNode(const TBits& bits, std::int64_t pos) {
       at.Skip(5);  // 011 and the marker, whose second bit is not examined
       node.Kind = kWordEndAndMore;
       node.Linked = true;
+      at.Load();
       node.Child = TakeLink(at);
       break;
     case 7:

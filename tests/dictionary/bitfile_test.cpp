@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "tests/dictionary/fixture.h"
@@ -228,14 +229,14 @@ TEST(BitFileTest, BitsAtReadsAsSeekAndReadBits) {
       std::size_t mismatches = 0;
       for (std::int32_t from : c.bytes) {
         for (std::int32_t pos = 8 * from; pos < 8 * (from + 12); ++pos) {
-          for (int count : {0, 1, 7, 8, 9, 17, 25, 31, 32}) {
-            std::uint32_t expected = 0;
+          for (int count : {0, 1, 7, 8, 9, 17, 25, 31, 32, 33, 47, 57, 63, 64}) {
+            std::uint64_t expected = 0;
             for (std::int64_t n = pos; n < pos + count; ++n) {
-              expected = expected << 1 | static_cast<std::uint32_t>(BitOf(bytes, n, msb));
+              expected = expected << 1 | static_cast<std::uint64_t>(BitOf(bytes, n, msb));
             }
             mismatches += fast->BitsAt(pos, count) != expected;
             twin->SeekBit(pos);
-            twin->ReadBits(count);
+            for (int left = count; left > 0; left -= 32) twin->ReadBits(std::min(left, 32));
             mismatches += !(StateOf(*fast) == StateOf(*twin));
           }
         }
