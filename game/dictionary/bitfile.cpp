@@ -200,27 +200,32 @@ constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
 
 // The offset in `block` of the byte of BitPos when that byte, the eight
 // after it (the most that 64 bits from any offset reach) and one more lie
-// in the block; else kNoOffset. With the one more, the byte left in hand
-// is never the block's last, after which ReadByte would move to the next
-// block or reload the window.
-std::uint32_t OffsetWithRoom(const TCacheBlock& block, std::int32_t BitPos) {
+// in the block, or when the block ends the file (whose end the read then
+// stops at) and holds that byte; else kNoOffset. With the one more, the
+// byte left in hand is never the last of a block that the file goes on
+// behind, after which ReadByte would move to the next block or reload the
+// window.
+std::uint32_t OffsetWithRoom(const TCacheBlock& block, std::int32_t BitPos, std::int32_t FileSize) {
   // Before the block (or BitPos negative) the offset wraps to 2^31 or more.
   const auto at = static_cast<std::uint32_t>(std::int64_t{BitPos >> 3} - block.StartPos);
-  return std::uint64_t{at} + 9 < static_cast<std::uint64_t>(block.Size) ? at : kNoOffset;
+  const auto size = static_cast<std::uint64_t>(block.Size);
+  if (std::uint64_t{at} + 9 < size) return at;
+  return at < size && block.StartPos + block.Size == FileSize ? at : kNoOffset;
 }
 
 }  // namespace
 
 // Bits elsewhere move the window there first (as SeekBit would), and then
 // mostly lie in the block in hand; bits beyond the file read 0 at once
-// (the damaged files' reads go there often). Near the end of a block or of
-// the file, and in the other bit order, they are read one by one.
+// (the damaged files' reads go there often). Near the end of a block that
+// the file goes on behind (always, in a window of fewer than ten bytes)
+// and in the other bit order, they are read one by one.
 std::uint64_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
   if (!MsbFirst) {
     SeekBit(BitPos);
     return ReadRun(Count);
   }
-  std::uint32_t at = OffsetWithRoom(*CurBlock, BitPos);
+  std::uint32_t at = OffsetWithRoom(*CurBlock, BitPos, FileSize);
   if (at == kNoOffset) {
     if (BitPos < 0) {
       SeekBit(BitPos);
@@ -232,18 +237,27 @@ std::uint64_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
       return 0;
     }
     Seek(BitPos >> 3);
-    at = OffsetWithRoom(*CurBlock, BitPos);
+    at = OffsetWithRoom(*CurBlock, BitPos, FileSize);
     if (at == kNoOffset) {
       TakeByte(BitPos & 7);
       return ReadRun(Count);
     }
   }
   const std::uint8_t* bytes = CurBlock->Data.get() + at;
+  const auto left = static_cast<std::uint32_t>(CurBlock->Size) - at;
+  std::uint8_t last[9] = {};  // the file's last bytes, then the zeros that bits past it read
+  if (left < 9) bytes = std::copy_n(bytes, left, last) - left;
   const int end = (BitPos & 7) + Count;  // the bit after the run, from the byte of BitPos
-  const int whole = end >> 3;            // the bytes read past; the next is left in hand
-  BitBuffer = static_cast<std::uint8_t>(bytes[whole] << (end & 7));
-  BitCount = static_cast<std::uint8_t>(end & 7);
-  CurOffset = static_cast<std::uint16_t>(at + whole + 1);
+  const auto whole = static_cast<std::uint32_t>(end >> 3);  // the bytes read past
+  if (whole < left) {                                       // the next byte is left in hand
+    BitBuffer = static_cast<std::uint8_t>(bytes[whole] << (end & 7));
+    BitCount = static_cast<std::uint8_t>(end & 7);
+    CurOffset = static_cast<std::uint16_t>(at + whole + 1);
+  } else {  // the read ran to the end of the file
+    BitBuffer = 0;
+    BitCount = 8;
+    CurOffset = static_cast<std::uint16_t>(CurBlock->Size);
+  }
   Position = CurBlock->StartPos + CurOffset;
   // Shifted in two steps, so that no count (0 to 64) shifts by 64.
   return RunOf(bytes, BitPos & 7) >> (32 - Count / 2) >> (32 - (Count + 1) / 2);

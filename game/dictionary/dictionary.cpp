@@ -89,8 +89,11 @@ std::uint64_t Run(std::int64_t BitPos) {
 // dictionary) from bits that all read 0.
 internal::TNodeFields NodeAt(std::int64_t BitPos) {
   if (!DictFile) return internal::ParseNode([](std::int64_t) { return std::uint64_t{0}; }, BitPos);
-  if (Flat.Owner == DictFile.get()) return internal::ParseNode(FlatRun, BitPos);
-  return internal::ParseNode(FileRun, BitPos);
+  // Through lambdas, each reader its own instance, with its reads inlined.
+  if (Flat.Owner == DictFile.get()) {
+    return internal::ParseNode([](std::int64_t pos) { return FlatRun(pos); }, BitPos);
+  }
+  return internal::ParseNode([](std::int64_t pos) { return FileRun(pos); }, BitPos);
 }
 
 // A letter code: the first match by length, then by letter index, among the

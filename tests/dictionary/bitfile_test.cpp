@@ -210,8 +210,9 @@ TBitState StateOf(const TBitFile& file) {
 
 // BitsAt gives the file's bits and leaves the file as SeekBit and ReadBits
 // leave a twin, step after step: inside a block, at its last bytes, across
-// the block boundary of a two-block window, at the window's ends (reloads)
-// and at the file's end, in both bit orders.
+// the block boundary of a two-block window, at the window's ends (reloads),
+// in a window smaller than a run of 64 bits and at the file's end, in both
+// bit orders.
 TEST(BitFileTest, BitsAtReadsAsSeekAndReadBits) {
   struct Case {
     std::size_t size;
@@ -219,6 +220,7 @@ TEST(BitFileTest, BitsAtReadsAsSeekAndReadBits) {
     std::vector<std::int32_t> bytes;  // seeks at every bit of 12 bytes from each
   } cases[] = {
       {40, 10, {0, 4, 26, 34}},
+      {13, 3, {0, 1, 6}},
       {140000, 70000, {0, 4462, 69990, 139990, 60000, 4000}},
   };
   for (const Case& c : cases) {

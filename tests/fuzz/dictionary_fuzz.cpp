@@ -133,8 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path(kDictionaryName);
   const auto positions = Positions(data, size);
   const auto probes = Probes(data, size);
-  UseDictionary(TBitFile::Init(path, 0, true));
+  // An accepted file is read as the opening left it; a damaged one, which
+  // the opening let go, is opened again the same way.
   const bool accepted = opened == TDictionaryOpen::kOpened;
+  if (!accepted) UseDictionary(TBitFile::Init(path, 0, true));
   const TAnswers fast = Ask(positions, probes, accepted);
   const auto window = static_cast<std::int32_t>(size / 4);
   UseDictionary(TBitFile::Init(path, window, true), TDictionaryReads::kBitByBit);
