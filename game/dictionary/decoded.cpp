@@ -56,7 +56,7 @@ class TLinkedLists {
   }
 
   void Grow() {
-    std::vector<TSlot> grown(slots_.empty() ? 1024 : 2 * slots_.size());
+    std::vector<TSlot> grown(slots_.empty() ? 16 : 2 * slots_.size());
     for (const TSlot& slot : slots_) {
       if (slot.Pos != 0) Probe(grown, slot.Pos) = slot;
     }

@@ -7,6 +7,15 @@
 // answers as the game reads them (the lookup and the walk from the decoded
 // tree, node reads from the flat copy) and bit by bit through a window a
 // quarter of the file's size, and none of them crashes, overflows or hangs.
+//
+// What is asked of every file is partly the same for every input and
+// partly taken from its bytes, which the fuzzing steers: node reads at
+// bits 0 to 7 (each bit of the first byte; those from the bytes reach the
+// others), near the end of the 32-bit range, and at positions the bytes
+// give; lookups of fixed words and of words the bytes spell; the pattern
+// search on one of dicttest::kLineCases, chosen by the file's size, so
+// that each line is searched on files of every kind while an input pays
+// for one search in each reading.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +57,8 @@ constexpr std::size_t kWholeCheck = 2000;
 std::vector<std::int32_t> Positions(const std::uint8_t* data, std::size_t size) {
   const std::int64_t bits = static_cast<std::int64_t>(size) * 8;
   std::vector<std::int32_t> positions;
-  for (std::int32_t pos = 0; pos < 32; ++pos) positions.push_back(pos);
-  for (std::size_t i = 0; i + 4 <= size && positions.size() < 96; i += 4) {
+  for (std::int32_t pos = 0; pos < 8; ++pos) positions.push_back(pos);
+  for (std::size_t i = 0; i + 4 <= size && positions.size() < 72; i += 4) {
     std::uint32_t v =
         data[i] | data[i + 1] << 8 | data[i + 2] << 16 | std::uint32_t{data[i + 3]} << 24;
     positions.push_back(static_cast<std::int32_t>(v % static_cast<std::uint32_t>(bits + 64)));
@@ -69,18 +78,11 @@ std::vector<std::string> Probes(const std::uint8_t* data, std::size_t size) {
   return words;
 }
 
-void Collect(std::vector<TLine>& out) {
-  for (const dicttest::TLineCase& c : dicttest::kLineCases) {
-    const std::vector<TLine> collected = dicttest::CollectOn(c);
-    out.insert(out.end(), collected.begin(), collected.end());
-  }
-}
-
 // The listing of a damaged file may walk kMaxWalkNodes nodes without a
 // word (16 s a file through the window under the sanitizers), so only an
 // accepted file, whose check bounds its walks, is listed.
 TAnswers Ask(const std::vector<std::int32_t>& positions, const std::vector<std::string>& probes,
-             bool listed) {
+             const dicttest::TLineCase& line, bool listed) {
   TAnswers answers;
   for (std::int32_t pos : positions) {
     TNodeRead node{};
@@ -95,7 +97,7 @@ TAnswers Ask(const std::vector<std::int32_t>& positions, const std::vector<std::
     });
   }
   for (const std::string& word : answers.listed) answers.found.push_back(IsWord(word));
-  Collect(answers.candidates);
+  answers.candidates = dicttest::CollectOn(line);
   return answers;
 }
 
@@ -133,14 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path(kDictionaryName);
   const auto positions = Positions(data, size);
   const auto probes = Probes(data, size);
+  const dicttest::TLineCase& line = dicttest::kLineCases[size % dicttest::kLineCases.size()];
   // An accepted file is read as the opening left it; a damaged one, which
   // the opening let go, is opened again the same way.
   const bool accepted = opened == TDictionaryOpen::kOpened;
   if (!accepted) UseDictionary(TBitFile::Init(path, 0, true));
-  const TAnswers fast = Ask(positions, probes, accepted);
+  const TAnswers fast = Ask(positions, probes, line, accepted);
   const auto window = static_cast<std::int32_t>(size / 4);
   UseDictionary(TBitFile::Init(path, window, true), TDictionaryReads::kBitByBit);
-  const TAnswers slow = Ask(positions, probes, accepted);
+  const TAnswers slow = Ask(positions, probes, line, accepted);
   Require(fast == slow, "the decoded tree and the window read otherwise");
   CloseDictionary();
   return 0;
