@@ -194,59 +194,63 @@ std::uint64_t TBitFile::ReadRun(int Count) {
   return high << (Count - 32) | ReadBits(Count - 32);
 }
 
-namespace {
-
-constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
-
-// The offset in `block` of the byte of BitPos when that byte, the eight
-// after it (the most that 64 bits from any offset reach) and one more lie
-// in the block, or when the block ends the file (whose end the read then
-// stops at) and holds that byte; else kNoOffset. With the one more, the
-// byte left in hand is never the last of a block that the file goes on
-// behind, after which ReadByte would move to the next block or reload the
-// window.
-std::uint32_t OffsetWithRoom(const TCacheBlock& block, std::int32_t BitPos, std::int32_t FileSize) {
-  // Before the block (or BitPos negative) the offset wraps to 2^31 or more.
-  const auto at = static_cast<std::uint32_t>(std::int64_t{BitPos >> 3} - block.StartPos);
-  const auto size = static_cast<std::uint64_t>(block.Size);
-  if (std::uint64_t{at} + 9 < size) return at;
-  return at < size && block.StartPos + block.Size == FileSize ? at : kNoOffset;
-}
-
-}  // namespace
-
-// Bits elsewhere move the window there first (as SeekBit would), and then
-// mostly lie in the block in hand; bits beyond the file read 0 at once
-// (the damaged files' reads go there often). Near the end of a block that
-// the file goes on behind (always, in a window of fewer than ten bytes)
-// and in the other bit order, they are read one by one.
+// Bits that lie in the block in hand, with room behind them, come straight
+// from it. Bits elsewhere move the window there first (as SeekBit would),
+// and then mostly lie in the block in hand; bits beyond the file read 0 at
+// once (the damaged files' reads go there often).
 std::uint64_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
-  if (!MsbFirst) {
+  // Before the block (or BitPos negative) the offset wraps to 2^31 or more.
+  const auto at = static_cast<std::uint32_t>(std::int64_t{BitPos >> 3} - CurBlock->StartPos);
+  // The byte of BitPos, the eight after it (the most that 64 bits from any
+  // offset reach) and one more: the byte left in hand is then never the
+  // block's last, after which ReadByte would move to the next block or
+  // reload the window.
+  if (std::uint64_t{at} + 9 < static_cast<std::uint64_t>(CurBlock->Size) && MsbFirst) {
+    return RunFromBlock(at, BitPos, Count);
+  }
+  if (BitPos < 0 || !MsbFirst) {
     SeekBit(BitPos);
     return ReadRun(Count);
   }
-  std::uint32_t at = OffsetWithRoom(*CurBlock, BitPos, FileSize);
-  if (at == kNoOffset) {
-    if (BitPos < 0) {
-      SeekBit(BitPos);
-      return ReadRun(Count);
-    }
-    if (BitPos >> 3 >= FileSize) {
-      Position = FileSize;
-      BitCount = 8;
-      return 0;
-    }
-    Seek(BitPos >> 3);
-    at = OffsetWithRoom(*CurBlock, BitPos, FileSize);
-    if (at == kNoOffset) {
-      TakeByte(BitPos & 7);
-      return ReadRun(Count);
-    }
+  if (BitPos >> 3 >= FileSize) {
+    Position = FileSize;
+    BitCount = 8;
+    return 0;
   }
-  const std::uint8_t* bytes = CurBlock->Data.get() + at;
+  Seek(BitPos >> 3);
+  const auto moved = static_cast<std::uint32_t>((BitPos >> 3) - CurBlock->StartPos);
+  // A block that ends the file holds its last bytes, behind which the bits
+  // read 0; elsewhere near the end of a block (always, in a window of
+  // fewer than ten bytes) the bits are read one by one.
+  if (moved + 9 < static_cast<std::uint32_t>(CurBlock->Size) ||
+      CurBlock->StartPos + CurBlock->Size == FileSize) {
+    return RunFromBlock(moved, BitPos, Count);
+  }
+  TakeByte(BitPos & 7);
+  return ReadRun(Count);
+}
+
+// BitsAt from offset `at` of the block in hand, where the byte of BitPos
+// lies with the eight after it and one more, or the file's end.
+std::uint64_t TBitFile::RunFromBlock(std::uint32_t at, std::int32_t BitPos, int Count) {
   const auto left = static_cast<std::uint32_t>(CurBlock->Size) - at;
-  std::uint8_t last[9] = {};  // the file's last bytes, then the zeros that bits past it read
-  if (left < 9) bytes = std::copy_n(bytes, left, last) - left;
+  if (left < 9) return RunAtEnd(at, BitPos, Count);
+  return TakeRun(CurBlock->Data.get() + at, left, at, BitPos, Count);
+}
+
+// The file's last bytes, then the zeros that bits past it read. Apart from
+// RunFromBlock, whose array the sanitizers would guard at every call.
+[[gnu::noinline]] std::uint64_t TBitFile::RunAtEnd(std::uint32_t at, std::int32_t BitPos, int Count) {
+  const auto left = static_cast<std::uint32_t>(CurBlock->Size) - at;
+  std::uint8_t last[9] = {};
+  std::copy_n(CurBlock->Data.get() + at, left, last);
+  return TakeRun(last, left, at, BitPos, Count);
+}
+
+// RunFromBlock from `bytes`, the nine bytes from offset `at` (of which
+// `left` are the block's).
+std::uint64_t TBitFile::TakeRun(const std::uint8_t* bytes, std::uint32_t left, std::uint32_t at,
+                                std::int32_t BitPos, int Count) {
   const int end = (BitPos & 7) + Count;  // the bit after the run, from the byte of BitPos
   const auto whole = static_cast<std::uint32_t>(end >> 3);  // the bytes read past
   if (whole < left) {                                       // the next byte is left in hand

@@ -98,6 +98,10 @@ class TBitFile : public TCachedFile {
   void TakeByte(int Skip);
   // ReadBits for Count up to 64.
   std::uint64_t ReadRun(int Count);
+  std::uint64_t RunFromBlock(std::uint32_t at, std::int32_t BitPos, int Count);
+  std::uint64_t RunAtEnd(std::uint32_t at, std::int32_t BitPos, int Count);
+  std::uint64_t TakeRun(const std::uint8_t* bytes, std::uint32_t left, std::uint32_t at,
+                        std::int32_t BitPos, int Count);
 };
 
 // The 64 bits that begin Skip (0 to 7) bits into `Bytes` (nine bytes), the

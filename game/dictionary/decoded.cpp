@@ -107,6 +107,10 @@ class TTreeDecoder {
   TDecodedTree tree_;
   std::vector<TPending> pending_;
   TLinkedLists linked_;
+  // The current list's nodes, kept here rather than on the stack, where the
+  // sanitizers would guard them at every list.
+  TChain chain_;
+  std::uint32_t node_[kLetterCount];
 };
 
 std::optional<TDecodedTree> TTreeDecoder::Run() {
@@ -168,7 +172,7 @@ bool TTreeDecoder::Chain(std::int64_t pos, TChain& chain, int& count,
 // order (for two nodes or more), then its nodes in letter order. Its
 // continuations are queued, the first node's in file order on top.
 bool TTreeDecoder::List(std::int64_t pos, TListStart& list) {
-  TChain chain;  // not cleared: Chain fills what is used
+  TChain& chain = chain_;  // not cleared: Chain fills what is used
   int count = 0;
   std::uint32_t letters = 0;
   if (!Chain(pos, chain, count, letters)) return false;
@@ -178,7 +182,7 @@ bool TTreeDecoder::List(std::int64_t pos, TListStart& list) {
   words.resize(words.size() + places + count, 0);
   const auto first = static_cast<std::uint32_t>(words.size() - count);
   list = {first, letters};
-  std::uint32_t node[kLetterCount];  // by place in file order
+  std::uint32_t* node = node_;  // by place in file order
   for (int i = 0; i < count; ++i) {
     const TChained& c = chain[i];
     const auto place = static_cast<std::uint32_t>(Ones(letters & ((1u << c.Letter) - 1)));

@@ -33,14 +33,21 @@ const std::array<TDecoded, 1 << 14>& DecodeTable();
 
 // The 64 bits of `bytes` from bit `pos` (not negative), the first one most
 // significant; bits beyond the bytes read as 0.
+// The last bytes' part, apart, so that the sanitizers guard its array only
+// when it is used.
+[[gnu::noinline]] inline std::uint64_t RunAtEnd(std::span<const std::uint8_t> bytes,
+                                                std::int64_t pos) {
+  std::uint8_t last[9] = {};
+  std::copy(bytes.begin() + (pos >> 3), bytes.end(), last);
+  return RunOf(last, static_cast<int>(pos & 7));
+}
+
 inline std::uint64_t RunAt(std::span<const std::uint8_t> bytes, std::int64_t pos) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   const std::int64_t first = pos >> 3;
   if (first >= size) return 0;
   if (first + 9 <= size) return RunOf(bytes.data() + first, static_cast<int>(pos & 7));
-  std::uint8_t last[9] = {};
-  std::copy(bytes.begin() + first, bytes.end(), last);
-  return RunOf(last, static_cast<int>(pos & 7));
+  return RunAtEnd(bytes, pos);
 }
 
 // A node's fields. Child and Sibling are the links' targets as read (0 for
