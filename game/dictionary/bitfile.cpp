@@ -194,6 +194,16 @@ std::uint64_t TBitFile::ReadRun(int Count) {
   return high << (Count - 32) | ReadBits(Count - 32);
 }
 
+namespace {
+
+// The first Count (0 to 64) bits of `run`: shifted in two steps, so that
+// no count shifts by 64.
+std::uint64_t Shifted(std::uint64_t run, int Count) {
+  return run >> (32 - Count / 2) >> (32 - (Count + 1) / 2);
+}
+
+}  // namespace
+
 // Bits that lie in the block in hand, with room behind them, come straight
 // from it. Bits elsewhere move the window there first (as SeekBit would),
 // and then mostly lie in the block in hand; bits beyond the file read 0 at
@@ -221,13 +231,34 @@ std::uint64_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
   const auto moved = static_cast<std::uint32_t>((BitPos >> 3) - CurBlock->StartPos);
   // A block that ends the file holds its last bytes, behind which the bits
   // read 0; elsewhere near the end of a block (always, in a window of
-  // fewer than ten bytes) the bits are read one by one.
+  // fewer than ten bytes) they are read byte by byte.
   if (moved + 9 < static_cast<std::uint32_t>(CurBlock->Size) ||
       CurBlock->StartPos + CurBlock->Size == FileSize) {
     return RunFromBlock(moved, BitPos, Count);
   }
-  TakeByte(BitPos & 7);
-  return ReadRun(Count);
+  return RunByBytes(BitPos, Count);
+}
+
+// BitsAt from the byte at Position on, taken by ReadByte, which moves the
+// window as the run needs: the bytes that ReadBits would take, each when
+// the one before is used up, gathered first and taken apart at once.
+std::uint64_t TBitFile::RunByBytes(std::int32_t BitPos, int Count) {
+  const int end = (BitPos & 7) + Count;  // the bit after the run, from the byte of BitPos
+  std::uint8_t bytes[9] = {};            // zeros past the file's end
+  bytes[0] = ReadByte();
+  int taken = 1;
+  for (; taken <= end >> 3; ++taken) {
+    if (TCachedFile::Eof()) break;
+    bytes[taken] = ReadByte();
+  }
+  if (taken > end >> 3) {  // the next byte is left in hand
+    BitBuffer = static_cast<std::uint8_t>(bytes[end >> 3] << (end & 7));
+    BitCount = static_cast<std::uint8_t>(end & 7);
+  } else {  // the read ran to the end of the file
+    BitBuffer = 0;
+    BitCount = 8;
+  }
+  return Shifted(RunOf(bytes, BitPos & 7), Count);
 }
 
 // BitsAt from offset `at` of the block in hand, where the byte of BitPos
@@ -240,7 +271,8 @@ std::uint64_t TBitFile::RunFromBlock(std::uint32_t at, std::int32_t BitPos, int 
 
 // The file's last bytes, then the zeros that bits past it read. Apart from
 // RunFromBlock, whose array the sanitizers would guard at every call.
-[[gnu::noinline]] std::uint64_t TBitFile::RunAtEnd(std::uint32_t at, std::int32_t BitPos, int Count) {
+[[gnu::noinline]] std::uint64_t TBitFile::RunAtEnd(std::uint32_t at, std::int32_t BitPos,
+                                                   int Count) {
   const auto left = static_cast<std::uint32_t>(CurBlock->Size) - at;
   std::uint8_t last[9] = {};
   std::copy_n(CurBlock->Data.get() + at, left, last);
@@ -263,8 +295,7 @@ std::uint64_t TBitFile::TakeRun(const std::uint8_t* bytes, std::uint32_t left, s
     CurOffset = static_cast<std::uint16_t>(CurBlock->Size);
   }
   Position = CurBlock->StartPos + CurOffset;
-  // Shifted in two steps, so that no count (0 to 64) shifts by 64.
-  return RunOf(bytes, BitPos & 7) >> (32 - Count / 2) >> (32 - (Count + 1) / 2);
+  return Shifted(RunOf(bytes, BitPos & 7), Count);
 }
 
 }  // namespace lexikulo

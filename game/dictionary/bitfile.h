@@ -98,8 +98,10 @@ class TBitFile : public TCachedFile {
   void TakeByte(int Skip);
   // ReadBits for Count up to 64.
   std::uint64_t ReadRun(int Count);
+  // BitsAt from the block in hand, the byte of BitPos at offset `at`.
   std::uint64_t RunFromBlock(std::uint32_t at, std::int32_t BitPos, int Count);
   std::uint64_t RunAtEnd(std::uint32_t at, std::int32_t BitPos, int Count);
+  std::uint64_t RunByBytes(std::int32_t BitPos, int Count);
   std::uint64_t TakeRun(const std::uint8_t* bytes, std::uint32_t left, std::uint32_t at,
                         std::int32_t BitPos, int Count);
 };
