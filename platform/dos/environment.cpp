@@ -3,6 +3,7 @@
 // whose source the headless machine replaces with its virtual clock.
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -45,6 +46,16 @@ std::string DosFormOfEntry(std::string_view entry) {
   if (equals == std::string_view::npos) return cp437::FromUtf8(entry);
   std::string_view name = entry.substr(0, equals);
   return cp437::FromUtf8(name) + "=" + DosFormOfValue(name, entry.substr(equals + 1));
+}
+
+// Whether the host's name of a variable is `wanted` in its DOS form. An
+// ASCII name is its own DOS form, and one of another length cannot be it:
+// only the rest are converted, for the environment holds many names.
+bool NamesVariable(std::string_view host_name, std::string_view wanted) {
+  const bool ascii = std::all_of(host_name.begin(), host_name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return host_name == wanted;
+  return host_name.size() >= wanted.size() && cp437::FromUtf8(host_name) == wanted;
 }
 
 std::function<TDateTime()>& ClockSource() {
@@ -91,7 +102,7 @@ std::string GetEnv(std::string_view name) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
     const std::string_view host_name = text.substr(0, equals);
-    if (cp437::FromUtf8(host_name) == wanted) {
+    if (NamesVariable(host_name, wanted)) {
       return DosFormOfValue(host_name, text.substr(equals + 1));
     }
   }

@@ -37,6 +37,10 @@ struct TFile::Impl {
   std::size_t capacity = 0;
   std::int64_t buffer_start = 0;
   std::size_t buffer_length = 0;
+  // Where a read found the end of the file, or -1: the text readers ask at
+  // the end of every file whether there is more, and a read there would
+  // cost a system call for each. Writes, truncation and seeks forget it.
+  std::int64_t known_end = -1;
 
   std::size_t Buffered() const {
     if (pos < buffer_start || pos >= buffer_start + static_cast<std::int64_t>(buffer_length)) {
@@ -72,6 +76,8 @@ struct TFile::Impl {
       ssize_t n = ::pread(fd, buffer.get(), capacity, pos);
       if (n >= 0) {
         buffer_length = static_cast<std::size_t>(n);
+        // A regular file (no other passes the open) reads short only at its end.
+        if (buffer_length < capacity) known_end = pos + n;
         return kOk;
       }
       if (errno != EINTR) return internal::FromErrno(errno, kDiskReadError);
@@ -82,7 +88,7 @@ struct TFile::Impl {
   // when there are none; none after a successful fill is the end of the file.
   int Ready(std::size_t& ready) {
     ready = Buffered();
-    if (ready > 0) return kOk;
+    if (ready > 0 || pos == known_end) return kOk;
     const int code = Fill();
     ready = buffer_length;
     return code;
@@ -295,6 +301,7 @@ int TFile::Write(const void* buf, std::size_t count, std::size_t& done) {
   impl_->pos += static_cast<std::int64_t>(done);
   impl_->size_hint = std::max(impl_->size_hint, impl_->pos);
   impl_->buffer_length = 0;
+  impl_->known_end = -1;
   if (done > 0) impl_->Changed();
   return code;
 }
@@ -303,6 +310,7 @@ int TFile::Seek(std::int64_t pos) {
   if (impl_->fd < 0) return kFileNotOpen;
   if (pos < 0) return kDiskReadError;
   impl_->pos = pos;
+  impl_->known_end = -1;
   return kOk;
 }
 
@@ -325,6 +333,7 @@ int TFile::Truncate() {
   if (::ftruncate(impl_->fd, impl_->pos) != 0) return internal::FromErrno(errno, kDiskWriteError);
   impl_->size_hint = impl_->pos;
   impl_->buffer_length = 0;
+  impl_->known_end = -1;
   impl_->Changed();
   return kOk;
 }
