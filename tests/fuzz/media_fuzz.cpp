@@ -24,10 +24,11 @@ using fuzzsupport::Require;
 // A stream may expand to megabytes; the compressor takes its start.
 constexpr std::size_t kRoundTrip = 4096;
 
-// Keeps the first kRoundTrip bytes of what explode yields in `start`;
-// returns how many it yielded in all.
-std::size_t ExplodeInPieces(const std::uint8_t* data, std::size_t size, Bytes& start, int& result) {
-  const std::size_t piece = 1 + size % 61;
+// Explodes `size` bytes handed on `piece` bytes at a time; keeps the first
+// `keep` bytes of what it yields in `start` and returns how many it yielded
+// in all.
+std::size_t Explode(const std::uint8_t* data, std::size_t size, std::size_t piece, std::size_t keep,
+                    Bytes& start, int& result) {
   std::size_t next = 0;
   std::size_t yielded = 0;
   // Exactly the size explode asks for, so that the sanitizer sees any byte
@@ -42,7 +43,7 @@ std::size_t ExplodeInPieces(const std::uint8_t* data, std::size_t size, Bytes& s
         return n;
       },
       [&](const unsigned char* bytes, std::size_t n) {
-        start.insert(start.end(), bytes, bytes + std::min(n, kRoundTrip - start.size()));
+        start.insert(start.end(), bytes, bytes + std::min(n, keep - start.size()));
         yielded += n;
         return true;
       },
@@ -57,8 +58,12 @@ void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dic
   Bytes stream;
   Require(imploder.Implode(input, stream, mode, dictionary_size) == dcl::kOk,
           "the compressor failed");
+  // Handed on whole, in the work area kept for the run.
   int result = -1;
-  Require(dclsamples::Explode(stream, &result) == input && result == dcl::kOk,
+  Bytes back;
+  const std::size_t yielded =
+      Explode(stream.data(), stream.size(), stream.size(), input.size(), back, result);
+  Require(result == dcl::kOk && yielded == input.size() && back == input,
           "decoding the compressed bytes does not give them back");
 }
 
@@ -67,7 +72,7 @@ void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dic
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int result = -1;
   Bytes start;
-  const std::size_t yielded = ExplodeInPieces(data, size, start, result);
+  const std::size_t yielded = Explode(data, size, 1 + size % 61, kRoundTrip, start, result);
   // Every copy takes at least 9 bits and yields at most 518 bytes.
   Require(result >= dcl::kOk && result <= dcl::kWriteFailed, "explode gave no result code");
   Require(yielded <= size * 8 / 9 * 518 + 518, "explode yielded more than the input holds");
