@@ -233,6 +233,29 @@ TEST_F(DosFile, WhatAFileGainsAfterTheOpenIsRead) {
   EXPECT_EQ(lines, (Lines{"A", "B", std::string(3000, 'C'), "D"}));
 }
 
+// Where a read found the end it is not read again, but a seek or a write
+// there makes the next read look: another writer's lines and our own
+// after the end are read.
+TEST_F(DosFile, AFoundEndIsLookedAtAgainAfterASeekOrAWrite) {
+  Put("grows.txt", "A\r\n");
+  dos::TFile file;
+  ASSERT_EQ(file.Open("grows.txt", dos::OpenMode::kReadWrite), dos::kOk);
+  std::string line;
+  ASSERT_EQ(file.ReadLine(line, 10), dos::kOk);
+  ASSERT_TRUE(file.Eof());
+  Put("grows.txt", "A\r\nB\r\n");
+  ASSERT_EQ(file.Seek(file.Position()), dos::kOk);
+  ASSERT_EQ(file.ReadLine(line, 10), dos::kOk);
+  EXPECT_EQ(line, "B");
+  ASSERT_TRUE(file.Eof());
+  const std::int64_t end = file.Position();
+  ASSERT_EQ(file.WriteText("C\r\n"), dos::kOk);
+  ASSERT_EQ(file.Seek(end), dos::kOk);
+  ASSERT_EQ(file.ReadLine(line, 10), dos::kOk);
+  EXPECT_EQ(line, "C");
+  EXPECT_TRUE(file.Eof());
+}
+
 // Neither may stall or touch a device: a FIFO without a writer would block
 // a plain open for ever.
 TEST_F(DosFile, DevicesAreNoFiles) {
