@@ -130,6 +130,7 @@ int TInfFile::Load(std::string_view dos_path) {
 void TInfFile::AddLine(std::string_view line) {
   std::string kept = Trim(line.substr(0, std::min(line.size(), kMaxString)));
   if (kept.empty() || kept[0] == ';') return;
+  last_section_.reset();
   static_assert(kMaxString <= 255, "a line's places fit in a byte");
   TKey key;
   if (const std::size_t equals = kept.find('='); equals != std::string::npos) {
@@ -164,6 +165,16 @@ std::string_view TInfFile::NameOf(std::size_t opening, bool trimmed) const {
 
 std::optional<TInfFile::TRange> TInfFile::FindSection(std::string_view section, bool trimmed,
                                                       bool to_header) const {
+  const auto& last = last_section_;
+  if (!last || last->Name != section || last->Trimmed != trimmed || last->ToHeader != to_header) {
+    last_section_ = TLastSection{std::string(section), trimmed, to_header,
+                                 SearchSection(section, trimmed, to_header)};
+  }
+  return last_section_->Range;
+}
+
+std::optional<TInfFile::TRange> TInfFile::SearchSection(std::string_view section, bool trimmed,
+                                                        bool to_header) const {
   if (section.size() >= static_cast<unsigned char>(kNoName)) return std::nullopt;
   const std::string& sizes = trimmed ? trimmed_sizes_ : name_sizes_;
   const char size = static_cast<char>(section.size());

@@ -117,6 +117,7 @@ class TInfFile {
     std::size_t First = 0, End = 0;
   };
   std::optional<TRange> FindSection(std::string_view section, bool trimmed, bool to_header) const;
+  std::optional<TRange> SearchSection(std::string_view section, bool trimmed, bool to_header) const;
   std::string_view NameOf(std::size_t opening, bool trimmed) const;
   // The untrimmed value of the first line in the section that sets `key`.
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
@@ -139,6 +140,16 @@ class TInfFile {
   // search of these bytes, and compares only their names.
   static constexpr char kNoName = '\xFF';
   std::string name_sizes_, trimmed_sizes_;
+
+  // The last section that FindSection looked for, as it was asked, and
+  // what it found: the installer asks for the keys of one section in a
+  // row. AddLine forgets it.
+  struct TLastSection {
+    std::string Name;
+    bool Trimmed = false, ToHeader = false;
+    std::optional<TRange> Range;
+  };
+  mutable std::optional<TLastSection> last_section_;
 };
 
 }  // namespace setup

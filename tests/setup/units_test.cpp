@@ -190,6 +190,20 @@ TEST(SetupInfTest, GetInfStringFindsTheFirstKeyOfTheFirstSection) {
   EXPECT_EQ(Trim(inf.GetInfString("SETUP", "CAPTION", "")), "Installation");
 }
 
+// A section looked in before has the lines added since, up to the next
+// header that came.
+TEST(SetupInfTest, LookupsSeeTheLinesAddedSince) {
+  TInfFile inf = InfOf({"[SETUP]", "TITLE=eins"});
+  EXPECT_EQ(inf.GetInfString("SETUP", "DIR", "-"), "-");
+  EXPECT_EQ(SectionLines(inf, "SETUP"), (std::vector<std::string>{"TITLE=eins"}));
+  inf.AddLine("DIR=C:\\QUIM");
+  inf.AddLine("[DISKS]");
+  inf.AddLine("NACH=dem Kopf");
+  EXPECT_EQ(inf.GetInfString("SETUP", "DIR", "-"), "C:\\QUIM");
+  EXPECT_EQ(inf.GetInfString("SETUP", "NACH", "-"), "-");
+  EXPECT_EQ(SectionLines(inf, "SETUP"), (std::vector<std::string>{"TITLE=eins", "DIR=C:\\QUIM"}));
+}
+
 TEST(SetupInfTest, ForEachInSectionTakesTheNameAsWritten) {
   TInfFile inf = InfOf({
       "[ FILES ]",
