@@ -22,6 +22,21 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::int64_t kMinBuffer = 512;
 constexpr char kEndOfFile = 26;
 constexpr std::int64_t kAppendScan = 128;  // where an end-of-file mark is looked for
+
+// The read buffer of the file closed last, lent to the next file read: most
+// files are opened, read through and closed again, and a fresh buffer for
+// each cost more than the reading (the user word list is opened for each
+// word looked up). Never destroyed, so that files closed by the exit
+// handlers (a dictionary held open) still find it; the layer, like its
+// drive table, serves one thread.
+struct TSpareBuffer {
+  std::unique_ptr<char[]> data;
+  std::size_t capacity = 0;
+};
+TSpareBuffer& SpareBuffer() {
+  static auto* const spare = new TSpareBuffer;
+  return *spare;
+}
 }  // namespace
 
 struct TFile::Impl {
@@ -42,11 +57,10 @@ struct TFile::Impl {
   // cost a system call for each. Writes, truncation and seeks forget it.
   std::int64_t known_end = -1;
 
+  // One compare, as unsigned: a position before the buffer is far beyond it.
   std::size_t Buffered() const {
-    if (pos < buffer_start || pos >= buffer_start + static_cast<std::int64_t>(buffer_length)) {
-      return 0;
-    }
-    return static_cast<std::size_t>(buffer_start + static_cast<std::int64_t>(buffer_length) - pos);
+    const auto into = static_cast<std::uint64_t>(pos - buffer_start);
+    return into < buffer_length ? buffer_length - static_cast<std::size_t>(into) : 0;
   }
   const char* At() const { return buffer.get() + (pos - buffer_start); }
 
@@ -58,12 +72,29 @@ struct TFile::Impl {
   // Sized to what the file held from here on as far as we know, within
   // kMinBuffer and kBufferSize: most files read are small, and a whole
   // buffer for each would cost more than their reads. A file that grew
-  // since is read all the same, only in more steps.
+  // since is read all the same, only in more steps. The spare buffer is
+  // taken when it is large enough.
   void Allocate() {
     const std::int64_t left = size_hint - pos;
     capacity = static_cast<std::size_t>(
         std::clamp<std::int64_t>(left, kMinBuffer, static_cast<std::int64_t>(kBufferSize)));
-    buffer.reset(new char[capacity]);
+    TSpareBuffer& spare = SpareBuffer();
+    if (spare.data && spare.capacity >= capacity) {
+      capacity = spare.capacity;
+      buffer = std::move(spare.data);
+    } else {
+      buffer.reset(new char[capacity]);
+    }
+  }
+
+  // Gives the buffer back for the next file, unless a larger one waits.
+  void Release() {
+    TSpareBuffer& spare = SpareBuffer();
+    if (buffer && (!spare.data || capacity > spare.capacity)) {
+      spare.data = std::move(buffer);
+      spare.capacity = capacity;
+    }
+    buffer.reset();
   }
 
   // Reads the stretch from the current position; an empty buffer after a
@@ -263,6 +294,7 @@ void TFile::Adopt(int fd, std::string dos_path) {
 int TFile::Close() {
   if (impl_->fd < 0) return kFileNotOpen;
   int result = ::close(impl_->fd) == 0 ? kOk : internal::FromErrno(errno, kDiskWriteError);
+  impl_->Release();
   *impl_ = Impl{};
   return result;
 }
