@@ -15,15 +15,17 @@ namespace {
 constexpr std::size_t kMaxLine = 255;  // a string's room; the rest of a line is ignored
 constexpr char kEndOfText = 26;        // ^Z: the reader stops at the first one
 
-// The whole list, read through `file`; false on a read error.
+// The whole list, read through `file` up to its end; false on a read
+// error. The file's buffer is sized to it, so that a list of up to 64 KB
+// takes one read and no look at its size.
 bool ReadAll(dos::TFile& file, std::string& text) {
-  std::int64_t size = 0;
-  if (file.Size(size) != dos::kOk) return false;
-  text.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  if (file.Read(text.data(), text.size(), done) != dos::kOk) return false;
-  text.resize(done);
-  return true;
+  char chunk[4096];
+  for (;;) {
+    std::size_t done = 0;
+    if (file.Read(chunk, sizeof chunk, done) != dos::kOk) return false;
+    text.append(chunk, done);
+    if (done < sizeof chunk) return true;
+  }
 }
 
 // A list edited by hand may lack the last CR LF; a word appended to it
