@@ -68,13 +68,31 @@ bool TakeNames(std::string_view source, std::vector<std::string>* names) {
   }
 }
 
+// The disk and the source of a FILES line, taken off its front: views
+// into the line, for the check of every line that the installer loads.
+struct TFileSource {
+  char Disk = '\0';
+  std::string_view Source;
+};
+TFileSource TakeFileSource(std::string_view& line) {
+  TFileSource source;
+  const std::string_view disk = NextFieldView(line, ':');
+  if (!disk.empty()) source.Disk = disk[0];
+  source.Source = NextFieldView(line, ',').substr(0, kMaxPath);
+  return source;
+}
+
+bool NamesAFile(const TFileSource& source) {
+  return source.Disk != '\0' && TakeNames(source.Source, nullptr);
+}
+
 }  // namespace
 
 TFileLine SplitFileLine(std::string_view line) {
   TFileLine entry;
-  const std::string_view disk = NextFieldView(line, ':');
-  if (!disk.empty()) entry.Disk = disk[0];
-  entry.Source = Cut(NextFieldView(line, ','), kMaxPath);
+  const TFileSource source = TakeFileSource(line);
+  entry.Disk = source.Disk;
+  entry.Source = source.Source;
   entry.Label = Cut(NextFieldView(line, ','), 64);
   entry.SubDir = Cut(NextFieldView(line, ','), kMaxPath);
   return entry;
@@ -86,7 +104,7 @@ std::vector<std::string> SourceNames(std::string_view source) {
 }
 
 bool NamesAFile(const TFileLine& entry) {
-  return entry.Disk != '\0' && TakeNames(entry.Source, nullptr);
+  return NamesAFile(TFileSource{entry.Disk, entry.Source});
 }
 
 std::string ChecksumKey(const TFileLine& entry) {
@@ -239,7 +257,8 @@ std::optional<TChecksum> TInfFile::ChecksumOf(const TFileLine& entry) const {
 std::optional<TInfFault> TInfFile::FindFault() const {
   std::optional<TInfFault> fault;
   ForEachInSection("FILES", [&fault](const std::string& line) {
-    if (!fault && !NamesAFile(SplitFileLine(line))) fault = TInfFault{TInfFault::kNoFile, line};
+    std::string_view rest = line;
+    if (!fault && !NamesAFile(TakeFileSource(rest))) fault = TInfFault{TInfFault::kNoFile, line};
   });
   ForEachInSection(kChecksumSection, [&fault](const std::string& line) {
     std::size_t equals = line.find('=');
