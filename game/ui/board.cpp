@@ -143,11 +143,8 @@ TTilePicture Taken(int x, int y) {
   return picture;
 }
 
-void Put(const TTilePicture& picture, int x, int y, bool marked) {
-  for (int pass = marked ? 2 : 1; pass > 0; --pass) {  // as the drawing hides the pointer
-    mouse::HideMouse();
-    mouse::ShowMouse();
-  }
+// Only under RedrawBoard, which hides the pointer for the whole board.
+void Put(const TTilePicture& picture, int x, int y) {
   graph::PutImage(x, y, picture.image, graph::CopyPut);
   graph::SetTextStyle(picture.text.Font, picture.text.Direction, picture.text.CharSize);
   graph::SetTextJustify(picture.text.Horiz, picture.text.Vert);
@@ -164,7 +161,7 @@ void DrawBoardTile(int column, int row) {
   const int key = PictureKey(letter, marked);
   const int x = 28 * column + 1, y = 28 * row + 1;
   if (const auto known = TilePictures.find(key); known != TilePictures.end()) {
-    return Put(known->second, x, y, marked);
+    return Put(known->second, x, y);
   }
   DrawSquareTile(column, row);
   DrawTileMarks(column, row, false);
