@@ -96,8 +96,8 @@ const std::array<TLineCase, 3> kLineCases = {{
 }};
 
 // Only what the collection reads is set afresh: the fuzz harness collects
-// six times an input, and a whole reset of the game's state each time cost
-// more than many a collection.
+// in both readings of every input, and a whole reset of the game's state
+// each time cost more than many a collection.
 std::vector<TLine> CollectOn(const TLineCase& c) {
   Settings = TSettings{};
   Work.HintMode = false;
