@@ -33,9 +33,22 @@ struct Drive {
   std::string dir;    // current directory below the root: CP437, "\"-separated, "" = root
 };
 
+// The last path that AsWritten mapped, and all that its mapping depends
+// on: the current drive and the root and current directory of the drive it
+// names. The files the programs use most (the user word list, SETUP.INF)
+// are opened by the same name again and again; a hit needs all of these
+// alike, so that a change of directory, drive or mapping is never missed.
+struct LastMapping {
+  std::string path;
+  int current = 0;
+  std::string root, dir;
+  internal::Resolved result;
+};
+
 struct DriveTable {
   std::array<std::optional<Drive>, kDriveCount> drives;
   int current = kDriveC;
+  std::optional<LastMapping> last_mapping;
 };
 
 std::string StripClosingSlash(std::string path) {
@@ -230,10 +243,9 @@ Resolved Expanded(std::string_view dos_path) {
   }
   return result;
 }
-}  // namespace
 
 // FExpand leaves no empty names and no "." or "..", only a closing "\".
-Resolved AsWritten(std::string_view dos_path) {
+Resolved MapAsWritten(std::string_view dos_path) {
   Resolved result = Expanded(dos_path);
   if (result.code != kOk) return result;
   std::string_view names = std::string_view(result.dos).substr(3);
@@ -248,6 +260,27 @@ Resolved AsWritten(std::string_view dos_path) {
   result.host += cp437::ToUtf8(names);
   std::replace(result.host.begin() + static_cast<std::ptrdiff_t>(below), result.host.end(), '\\',
                '/');
+  return result;
+}
+
+bool StillMaps(const LastMapping& last, const DriveTable& table, std::string_view dos_path) {
+  const std::optional<Drive>& drive = table.drives[last.result.drive];
+  return last.path == dos_path && last.current == table.current && drive &&
+         drive->root == last.root && drive->dir == last.dir;
+}
+}  // namespace
+
+Resolved AsWritten(std::string_view dos_path) {
+  DriveTable& table = Table();
+  if (table.last_mapping && StillMaps(*table.last_mapping, table, dos_path)) {
+    return table.last_mapping->result;
+  }
+  Resolved result = MapAsWritten(dos_path);
+  if (result.code == kOk) {
+    const Drive& drive = *table.drives[result.drive];
+    table.last_mapping =
+        LastMapping{std::string(dos_path), table.current, drive.root, drive.dir, result};
+  }
   return result;
 }
 

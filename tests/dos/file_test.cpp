@@ -216,6 +216,30 @@ TEST_F(DosFile, EveryOpenReachesTheFileTheNamesFind) {
   }
 }
 
+// A name opened again reaches the file it names now: after a change of
+// the current directory, of the current drive or of a drive's mapping.
+TEST_F(DosFile, ANameOpenedAgainFollowsEveryChangeOfDirectoryAndDrive) {
+  Put("a.txt", "D root");
+  Put("sub/a.txt", "D sub");
+  Put("e/a.txt", "E root");
+  const auto read = [] { return ReadLines("a.txt"); };
+  EXPECT_EQ(read(), Lines{"D root"});
+  ASSERT_EQ(dos::ChDir("sub"), dos::kOk);
+  EXPECT_EQ(read(), Lines{"D sub"});
+  dos::SetCurrentDrive(4);
+  EXPECT_EQ(read(), Lines{"E root"});
+  EXPECT_EQ(ReadLines("D:a.txt"), Lines{"D sub"});
+  dos::SetCurrentDrive(3);
+  EXPECT_EQ(read(), Lines{"D sub"});
+  ASSERT_EQ(dos::ChDir("\\"), dos::kOk);
+  EXPECT_EQ(read(), Lines{"D root"});
+  dos::MapDrive(3, Host("sub"));
+  EXPECT_EQ(read(), Lines{"D sub"});
+  EXPECT_EQ(ReadLines("D:\\a.txt"), Lines{"D sub"});
+  MapDrives("D=" + Host("e"));
+  EXPECT_EQ(ReadLines("D:\\a.txt"), Lines{"E root"});
+}
+
 // The read buffer is sized to the file as it was opened; what was added
 // since is read all the same.
 TEST_F(DosFile, WhatAFileGainsAfterTheOpenIsRead) {
