@@ -21,6 +21,10 @@ namespace {
 
 namespace c = codes;
 
+// The small steps marked always_inline run for every byte of the input:
+// the sanitizers' checks of the fuzz build make them look too large to
+// inline, and a call for each cost a tenth of a compression there.
+
 constexpr auto kLiteralWords = c::StreamCodes(c::kLiteralBits);
 constexpr auto kLengthWords = c::StreamCodes(c::kLengthBits);
 constexpr auto kDistanceWords = c::StreamCodes(c::kDistanceBits);
@@ -66,7 +70,7 @@ class BitOutput {
   explicit BitOutput(const WriteCallback& write) : write_(write) {}
 
   // Appends the low `n` bits of `value` (n <= 32).
-  void Put(std::uint32_t value, unsigned n) {
+  [[gnu::always_inline]] void Put(std::uint32_t value, unsigned n) {
     bits_ |= std::uint64_t{value} << count_;
     count_ += n;
     while (count_ >= 8) {
@@ -143,7 +147,8 @@ struct Imploder::Tables {
 
 namespace {
 
-unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit) {
+[[gnu::always_inline]] inline unsigned MatchLength(const unsigned char* a, const unsigned char* b,
+                                                   unsigned limit) {
   unsigned n = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; n + 8 <= limit; n += 8) {
@@ -222,14 +227,14 @@ class Compressor {
     return c::kDistanceBits[(distance - 1) >> low_bits] + low_bits;
   }
 
-  static unsigned Hash(const unsigned char* p) {
+  [[gnu::always_inline]] static unsigned Hash(const unsigned char* p) {
     std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     return (v * 2654435761u) >> (32 - kHashBits);
   }
-  static unsigned PairHash(const unsigned char* p) {
+  [[gnu::always_inline]] static unsigned PairHash(const unsigned char* p) {
     return ((p[0] | (p[1] << 8)) * 2654435761u) >> (32 - kPairHashBits);
   }
-  const unsigned char* At(std::int64_t pos) const {
+  [[gnu::always_inline]] const unsigned char* At(std::int64_t pos) const {
     return buffer_ + static_cast<std::size_t>(pos - base_);
   }
 
@@ -279,7 +284,8 @@ class Compressor {
     return count;
   }
 
-  void Relax(std::size_t from, unsigned length, unsigned distance, std::uint32_t cost) {
+  [[gnu::always_inline]] void Relax(std::size_t from, unsigned length, unsigned distance,
+                                    std::uint32_t cost) {
     std::uint32_t total = cost_[from] + cost;
     if (total < cost_[from + length]) {
       cost_[from + length] = total;
@@ -364,7 +370,7 @@ class Compressor {
     Put((distance - 1) & ((1u << low_bits) - 1), low_bits);
   }
 
-  void Put(std::uint32_t value, unsigned n) { out_.Put(value, n); }
+  [[gnu::always_inline]] void Put(std::uint32_t value, unsigned n) { out_.Put(value, n); }
 
   const bool ascii_;
   const unsigned dictionary_bits_;
