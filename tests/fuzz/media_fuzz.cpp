@@ -55,12 +55,11 @@ void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dic
   // One compressor for the whole run, as the media tool keeps one for all
   // its files: its streams do not depend on what it compressed before.
   static dcl::Imploder imploder;
-  Bytes stream;
+  static Bytes stream, back;
   Require(imploder.Implode(input, stream, mode, dictionary_size) == dcl::kOk,
           "the compressor failed");
   // Handed on whole, in the work area kept for the run.
   int result = -1;
-  Bytes back;
   const std::size_t yielded =
       Explode(stream.data(), stream.size(), stream.size(), input.size(), back, result);
   Require(result == dcl::kOk && yielded == input.size() && back == input,
@@ -69,9 +68,13 @@ void RequireRoundTrip(const Bytes& input, dcl::LiteralMode mode, std::size_t dic
 
 }  // namespace
 
+// The buffers of the round trip are kept for the run, as the media tool
+// keeps its own: under the sanitizers' allocator, which hands out fresh
+// memory for each allocation and fills it, new ones for each input cost a
+// fifth of the run.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int result = -1;
-  Bytes start;
+  static Bytes start, rest;
   const std::size_t yielded = Explode(data, size, 1 + size % 61, kRoundTrip, start, result);
   // Every copy takes at least 9 bits and yields at most 518 bytes.
   Require(result >= dcl::kOk && result <= dcl::kWriteFailed, "explode gave no result code");
@@ -81,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RequireRoundTrip(start, mode, std::size_t{1} << (data[1] + 6));
   } else if (size > 0) {
     const auto mode = data[0] & 1 ? dcl::LiteralMode::kAscii : dcl::LiteralMode::kBinary;
-    RequireRoundTrip(Bytes(data + 1, data + size), mode, std::size_t{1024} << ((data[0] >> 1) % 3));
+    rest.assign(data + 1, data + size);
+    RequireRoundTrip(rest, mode, std::size_t{1024} << ((data[0] >> 1) % 3));
   }
   return 0;
 }
