@@ -27,11 +27,15 @@ namespace {
 
 using fuzzsupport::Require;
 
+// The copies that the operations taking a line in place work on are kept
+// for the run: under the sanitizers' allocator every new buffer is fresh
+// memory, filled before use.
 void TakeApart(const std::string& line) {
-  std::string rest = line;
+  static std::string rest, value;
+  rest = line;
   setup::NextField(rest, ':');
   while (!rest.empty()) setup::NextField(rest, ',');
-  std::string value = line;
+  value = line;
   setup::ReplaceAll("{DIR}", "C:\\{DIR}", value);
   setup::IsSectionLine(line, "A");
   setup::IsOtherSection(line, "A");
