@@ -27,17 +27,18 @@ using fuzzsupport::Require;
 
 constexpr std::size_t kRoom = 255;  // a line's room in the reader
 
-// Whether the scan visits exactly `lines`, in order; compared as they come
-// rather than copied.
-bool ScansAs(const std::vector<std::string>& lines) {
+// Whether the scan visits exactly `lines`, in order, and then `last` if it
+// is given; compared as they come rather than copied.
+bool ScansAs(const std::vector<std::string>& lines, const std::string* last = nullptr) {
+  const std::size_t count = lines.size() + (last != nullptr ? 1 : 0);
   std::size_t seen = 0;
   bool same = true;
   ScanUserList([&](std::string_view line) {
-    same = same && seen < lines.size() && lines[seen] == line;
+    same = same && seen < count && (seen < lines.size() ? lines[seen] : *last) == line;
     ++seen;
     return true;
   });
-  return same && seen == lines.size();
+  return same && seen == count;
 }
 
 // The old file's bytes around the new line: all before the text's end come
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length = std::min<std::size_t>(1 + (data[0] & 7), size - 1);
   std::string word;
   for (std::size_t i = 1; i <= length; ++i) word += LetterOf(data[i] % kLetterCount);
-  const std::string before(reinterpret_cast<const char*>(data) + 1 + length, size - 1 - length);
+  const std::string_view before(reinterpret_cast<const char*>(data) + 1 + length,
+                                size - 1 - length);
   fuzzsupport::WriteHostFile(kUserListName, before);
   const bool listed = (data[0] & 8) == 0;
   Work.UserListExists = listed;
@@ -78,10 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(AppendUserWord(word) == TUserListAppend::kStored, "the word was not stored");
   Require(Work.UserListExists, "the list counts as missing after the append");
   const auto bytes = fuzzsupport::ReadHostFile(kUserListName);
-  const std::string after(bytes.begin(), bytes.end());
-  std::vector<std::string> grown = lines;
-  grown.push_back(word);
-  Require(ScansAs(grown), "the scan after the append is not the old lines and the word");
+  const std::string_view after(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  Require(ScansAs(lines, &word), "the scan after the append is not the old lines and the word");
   Require(IsUserWord(word), "the appended word is not found");
   if (!listed) {
     Require(after == word + "\r\n", "a new list holds more than the word");
