@@ -123,9 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   setup::TInfFile by_lines;
-  for (const std::string& line : fuzzsupport::TextLines(file, setup::kMaxString)) {
-    by_lines.AddLine(line);
-  }
+  fuzzsupport::ForEachTextLine(file, setup::kMaxString,
+                               [&by_lines](std::string_view line) { by_lines.AddLine(line); });
   Require(inf.Lines() == by_lines.Lines(), "the reader's lines are not the file's text lines");
 
   const TNames names = NamesIn(inf.Lines());

@@ -17,19 +17,26 @@ inline std::string_view TextPart(std::string_view file) {
   return file.substr(0, file.find('\x1a'));
 }
 
-// Every line of the text, each cut to `room` characters.
-inline std::vector<std::string> TextLines(std::string_view file, std::size_t room) {
+// Calls `visit` with every line of the text, each cut to `room`
+// characters: a view into `file`.
+template <typename Visit>
+void ForEachTextLine(std::string_view file, std::size_t room, Visit visit) {
   const std::string_view text = TextPart(file);
-  std::vector<std::string> lines;
   // The next CR and LF are each looked for again only once passed.
   std::size_t cr = text.find('\r'), lf = text.find('\n');
   for (std::size_t at = 0; at < text.size();) {
     if (cr < at) cr = text.find('\r', at);
     if (lf < at) lf = text.find('\n', at);
     const std::size_t end = std::min({cr, lf, text.size()});
-    lines.emplace_back(text.substr(at, std::min(end - at, room)));
+    visit(text.substr(at, std::min(end - at, room)));
     at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
+}
+
+// Every line of the text, each cut to `room` characters.
+inline std::vector<std::string> TextLines(std::string_view file, std::size_t room) {
+  std::vector<std::string> lines;
+  ForEachTextLine(file, room, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
