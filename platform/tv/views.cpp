@@ -245,8 +245,8 @@ TButton* TDialog::ButtonWithHotKey(int letter) const {
 
 // ---- Static texts ----
 
-std::vector<std::string> LayOutText(std::string_view text, int width, int height) {
-  std::vector<std::string> lines;
+std::vector<TTextLine> LayOutText(std::string_view text, int width, int height) {
+  std::vector<TTextLine> lines;
   if (width <= 0 || height <= 0) return lines;
   const bool centre = !text.empty() && text[0] == '\x03';
   if (centre) text.remove_prefix(1);
@@ -262,7 +262,7 @@ std::vector<std::string> LayOutText(std::string_view text, int width, int height
       std::size_t blank = text.substr(p, end - p).rfind(' ');
       if (blank != std::string_view::npos && blank > 0) end = p + blank;
     }
-    std::string line(text.substr(p, end - p));
+    TTextLine line{0, text.substr(p, end - p)};
     p = end;
     if (p < n && text[p] == '\r') {
       if (++p < n && text[p] == '\n') ++p;
@@ -272,10 +272,10 @@ std::vector<std::string> LayOutText(std::string_view text, int width, int height
       while (p < n && text[p] == ' ') ++p;
     }
     if (centre) {
-      line.erase(line.find_last_not_of(' ') + 1);
-      line.insert(0, (w - line.size()) / 2, ' ');
+      line.Text = line.Text.substr(0, line.Text.find_last_not_of(' ') + 1);
+      line.Indent = (w - line.Text.size()) / 2;
     }
-    lines.push_back(std::move(line));
+    lines.push_back(line);
   }
   return lines;
 }
@@ -283,9 +283,10 @@ std::vector<std::string> LayOutText(std::string_view text, int width, int height
 void TStaticText::Draw(TCanvas& canvas) {
   const int w = Bounds.Width(), h = Bounds.Height();
   canvas.Fill({0, 0, w, h}, ' ', TextAttr());
-  auto lines = LayOutText(Text(), w, h);
+  const std::string text = Text();
+  const auto lines = LayOutText(text, w, h);
   for (std::size_t y = 0; y < lines.size(); ++y) {
-    canvas.Text(0, static_cast<int>(y), lines[y], TextAttr());
+    canvas.Text(static_cast<int>(lines[y].Indent), static_cast<int>(y), lines[y].Text, TextAttr());
   }
 }
 

@@ -166,11 +166,19 @@ class TStaticText : public TView {
   std::string text_;
 };
 
+// One line of a laid-out text: a view into the text, shown `Indent`
+// columns from the left.
+struct TTextLine {
+  std::size_t Indent = 0;
+  std::string_view Text;
+  bool operator==(const TTextLine&) const = default;
+};
+
 // Lays `text` out in a `width` x `height` area: wrapped at blanks (a word
 // longer than a line is cut), broken at CR and LF, cut at the area's end;
-// a leading "\x03" centres every line. One string for each line shown, with
-// the blanks that centre it.
-std::vector<std::string> LayOutText(std::string_view text, int width, int height);
+// a leading "\x03" centres every line. One line for each shown, as views
+// into `text`, which must outlive them: texts are laid out at every drawing.
+std::vector<TTextLine> LayOutText(std::string_view text, int width, int height);
 
 class TParamText : public TStaticText {
  public:

@@ -125,8 +125,14 @@ TEST(TvLayOutTextTest, WrapsAtBlanksCutsAndCentres) {
        {" ab", " cd"}},
       {"", 10, 2, {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(tv::LayOutText(c.text, c.width, c.height), c.lines) << c.text;
+  for (const Case& c : cases) {
+    // Each line as it shows, with the blanks that centre it.
+    std::vector<std::string> shown;
+    for (const tv::TTextLine& line : tv::LayOutText(c.text, c.width, c.height)) {
+      shown.push_back(std::string(line.Indent, ' ') + std::string(line.Text));
+    }
+    EXPECT_EQ(shown, c.lines) << c.text;
+  }
 }
 
 TEST_F(TvTest, InputLineEditsItsData) {
