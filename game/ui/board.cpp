@@ -13,7 +13,6 @@
 #include "game/ui/sound.h"
 #include "platform/clock/clock.h"
 #include "platform/cp437/cp437.h"
-#include "platform/graph/display.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse.h"
 
@@ -114,11 +113,8 @@ int PictureKey(char letter, bool marked) {
   graph::TTextSettings text{};
   graph::GetTextSettings(text);
   if (text.Horiz != graph::LeftText || text.Vert != graph::TopText) return -1;
-  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
-  graph::TTextSettings small{};
-  graph::GetTextSettings(small);
   return static_cast<unsigned char>(letter) * 4 + (marked ? 2 : 0) +
-         (small.Font == graph::SmallFont ? 1 : 0);
+         (graph::FontRegistered(graph::SmallFont) ? 1 : 0);
 }
 
 // Whether the pixels from (x, y) on, kTileSide across and down, are all
@@ -130,7 +126,7 @@ bool WhollyShown(int x, int y) {
   const int right = left + kTileSide - 1, bottom = top + kTileSide - 1;
   const int max_x = view.Clip ? view.X2 : graph::GetMaxX();
   const int max_y = view.Clip ? view.Y2 : graph::GetMaxY();
-  return graph::display::GraphicsActive() && right <= max_x && bottom <= max_y;
+  return graph::GraphicsActive() && right <= max_x && bottom <= max_y;
 }
 
 TTilePicture Taken(int x, int y) {

@@ -39,12 +39,10 @@ std::unordered_map<std::string, int> FittedSizes;
 
 int FitTextSize(std::string_view measured, int w, int h) {
   // The small font, or the default font when it is not registered.
-  graph::SetTextStyle(graph::SmallFont, graph::HorizDir, 1);
-  graph::TTextSettings settings;
-  graph::GetTextSettings(settings);
+  const int font = graph::FontRegistered(graph::SmallFont) ? graph::SmallFont : graph::DefaultFont;
   // The numbers as their bytes: a tile's key stays short enough to need
   // no allocation, and no number is formatted for it.
-  const std::array<int, 3> numbers = {settings.Font, w, h};
+  const std::array<int, 3> numbers = {font, w, h};
   std::string key(sizeof numbers, '\0');
   std::memcpy(key.data(), numbers.data(), sizeof numbers);
   key += measured;

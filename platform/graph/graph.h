@@ -138,6 +138,10 @@ const TFontImage* SmallFontImage();
 const TFontImage* TriplexFontImage();
 int RegisterBGIdriver(const TDriverImage* driver);  // start-up, before InitGraph
 int RegisterBGIfont(const TFontImage* font);        // start-up
+// Whether font 0 to 4 can be selected: the default font always, a stroked
+// one once registered (the memos of fitted sizes and tile pictures key on
+// the font their text is set in).
+bool FontRegistered(int font);
 
 // ---- Modes (start-up, credits screen, shutdown) ----
 // Detect or VGA with a VGA mode; Detect chooses VGA / VGAHi. Needs the
@@ -146,6 +150,7 @@ int RegisterBGIfont(const TFontImage* font);        // start-up
 // The path is not used: nothing is loaded from disk.
 void InitGraph(int& driver, int& mode, std::string_view path);
 void CloseGraph();            // back to text mode
+bool GraphicsActive();        // false in text mode: before InitGraph and after CloseGraph
 void SetGraphMode(int mode);  // clears all pages, resets every setting and the palette
 int GetGraphMode();
 int GraphResult();     // the last error code; reading it resets it to grOk

@@ -117,6 +117,11 @@ int RegisterBGIfont(const TFontImage* font) {
   return font->number;
 }
 
+bool FontRegistered(int font) {
+  if (font < DefaultFont || font > GothicFont) return false;
+  return font == DefaultFont || State().font_registered[static_cast<std::size_t>(font)];
+}
+
 void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   TGraphState& s = State();
   int code = grOk;
@@ -232,11 +237,12 @@ void DropPendingDraw() {
   ++s.generation;  // Generation() does not go back
 }
 
-namespace display {
-
 bool GraphicsActive() {
   return State().active;
 }
+
+namespace display {
+
 int Width() {
   return State().width;
 }

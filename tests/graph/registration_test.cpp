@@ -18,7 +18,7 @@ TEST(GraphRegistration, DriverAndFontsMustBeRegisteredAndBackendAgree) {
   InitGraph(driver, mode, "");
   EXPECT_EQ(driver, grFileNotFound) << "no driver registered yet";
   EXPECT_EQ(GraphResult(), grFileNotFound);
-  EXPECT_FALSE(display::GraphicsActive());
+  EXPECT_FALSE(GraphicsActive());
   EXPECT_EQ(display::VisiblePixels(), nullptr);
   // Drawing in text mode does nothing.
   SetFillStyle(SolidFill, White);
@@ -26,6 +26,8 @@ TEST(GraphRegistration, DriverAndFontsMustBeRegisteredAndBackendAgree) {
   Line(0, 0, 639, 479);
   OutTextXY(0, 0, "Text");
 
+  EXPECT_TRUE(FontRegistered(DefaultFont));
+  EXPECT_FALSE(FontRegistered(SmallFont));
   EXPECT_EQ(RegisterBGIdriver(nullptr), grInvalidDriver);
   EXPECT_EQ(RegisterBGIfont(nullptr), grInvalidFont);
   EXPECT_EQ(GraphResult(), grInvalidFont);
@@ -33,6 +35,10 @@ TEST(GraphRegistration, DriverAndFontsMustBeRegisteredAndBackendAgree) {
   EXPECT_EQ(RegisterBGIfont(GothicFontImage()), GothicFont);
   EXPECT_EQ(RegisterBGIfont(SmallFontImage()), SmallFont);
   EXPECT_EQ(GraphResult(), grOk);
+  EXPECT_TRUE(FontRegistered(SmallFont));
+  EXPECT_FALSE(FontRegistered(TriplexFont));
+  EXPECT_FALSE(FontRegistered(-1));
+  EXPECT_FALSE(FontRegistered(5));
 
   std::vector<std::pair<int, int>> entered;
   int left = 0;
