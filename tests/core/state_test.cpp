@@ -85,12 +85,18 @@ TGameState DealtGame() {
   return Game;
 }
 
+// A tile in the bag.
+int BagTile(const TGameState& s) {
+  int n = 1;
+  while (s.InBag[n] == 0) ++n;
+  return n;
+}
+
 // Slot 1's tile committed on (x, y), the slot refilled from the bag.
 void PlayFromSlot1(TGameState& s, int x, int y) {
   s.Board[x][y] = TileLetter(s.Rack[1]);
   s.Committed[x][y] = 1;
-  int n = 1;
-  while (s.InBag[n] == 0) ++n;
+  const int n = BagTile(s);
   s.InBag[n] = 0;
   s.Rack[1] = static_cast<std::uint8_t>(n);
 }
@@ -138,7 +144,40 @@ TEST(GameStateImage, SoundnessOfImages) {
          s.RackFilled[4] = 0;
        },
        false},
+      {"a bag flag of 2", [](TGameState& s) { s.InBag[BagTile(s)] = 2; }, false},
+      {"a slot flag of 2", [](TGameState& s) { s.RackFilled[3] = 2; }, false},
+      {"one tile in two slots",
+       [](TGameState& s) {
+         s.InBag[s.Rack[2]] = 1;
+         s.Rack[2] = s.Rack[1];
+       },
+       false},
       {"a first move on the centre", [](TGameState& s) { PlayFromSlot1(s, 8, 8); }, true},
+      {"a committed flag of 7 counts as committed",
+       [](TGameState& s) {
+         PlayFromSlot1(s, 8, 8);
+         s.Committed[8][8] = 7;
+       },
+       true},
+      // Every tile accounted for once, but one shows another letter.
+      {"one letter for another",
+       [](TGameState& s) {
+         PlayFromSlot1(s, 8, 8);
+         s.Board[8][8] = s.Board[8][8] == 'E' ? 'N' : 'E';
+       },
+       false},
+      {"a committed square that is no letter",
+       [](TGameState& s) {
+         PlayFromSlot1(s, 8, 8);
+         s.Board[8][8] = '*';
+       },
+       false},
+      {"a committed empty square",
+       [](TGameState& s) {
+         PlayFromSlot1(s, 8, 8);
+         s.Board[8][8] = kEmptySquare;
+       },
+       false},
       {"letters beside an empty centre", [](TGameState& s) { PlayFromSlot1(s, 8, 7); }, false},
       {"an empty slot once the bag is empty",
        [](TGameState& s) {
