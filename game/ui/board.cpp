@@ -86,52 +86,59 @@ void FillBoardSquares() {
   }
 }
 
-// A square's tile as drawn (and the marks of a committed one): the pixels
-// inside its outline, which it covers all, and the settings that drawing
-// it leaves. A tile looks the same on every square, so each is drawn once
+// A tile as drawn: a square's (with the marks of a committed one) or a
+// rack slot's, the pixels that it covers all, and the settings that drawing
+// it leaves. A tile looks the same wherever it lies, so each is drawn once
 // and put back after; the text's fitting makes drawing cost more than
 // putting the pixels.
-constexpr int kTileSide = 27;
-
 struct TTilePicture {
-  std::array<std::uint8_t, 4 + kTileSide * kTileSide> image{};
+  std::vector<std::uint8_t> image;
   graph::TTextSettings text{};
   graph::TFillSettings fill{};
   graph::TLineSettings line{};
   int colour = 0;
 };
 
-// The pictures taken, by letter, marks and the font in use (the small one,
+// The pictures taken, by letter, kind and the font in use (the small one,
 // or the default font when it is not registered). What a tile shows
 // depends on nothing else (the fonts and the colours' numbers are the
 // program's own, and the text is set as the game sets it, from the left
 // and the top), so this is a memo, not state: nothing it holds can change
-// what the board shows.
+// what the board or the rack shows.
 std::unordered_map<int, TTilePicture> TilePictures;
 
-int PictureKey(char letter, bool marked) {
+enum class TTileKind { kSquare, kMarkedSquare, kRackSlot };
+
+int PictureKey(char letter, TTileKind kind) {
   graph::TTextSettings text{};
   graph::GetTextSettings(text);
   if (text.Horiz != graph::LeftText || text.Vert != graph::TopText) return -1;
-  return static_cast<unsigned char>(letter) * 4 + (marked ? 2 : 0) +
+  return (static_cast<unsigned char>(letter) * 3 + static_cast<int>(kind)) * 2 +
          (graph::FontRegistered(graph::SmallFont) ? 1 : 0);
 }
 
-// Whether the pixels from (x, y) on, kTileSide across and down, are all
-// drawn: in graphics mode, on the screen and inside a clipping viewport.
-bool WhollyShown(int x, int y) {
+// The pixels from (x, y) on, w across and h down.
+struct TArea {
+  int x, y, w, h;
+};
+
+// Whether all of an area is drawn: in graphics mode, on the screen and
+// inside a clipping viewport.
+bool WhollyShown(const TArea& area) {
   graph::TViewPortSettings view{};
   graph::GetViewSettings(view);
-  const int left = view.X1 + x, top = view.Y1 + y;
-  const int right = left + kTileSide - 1, bottom = top + kTileSide - 1;
+  const int left = view.X1 + area.x, top = view.Y1 + area.y;
+  const int right = left + area.w - 1, bottom = top + area.h - 1;
   const int max_x = view.Clip ? view.X2 : graph::GetMaxX();
   const int max_y = view.Clip ? view.Y2 : graph::GetMaxY();
   return graph::GraphicsActive() && right <= max_x && bottom <= max_y;
 }
 
-TTilePicture Taken(int x, int y) {
+TTilePicture Taken(const TArea& area) {
   TTilePicture picture;
-  graph::GetImage(x, y, x + kTileSide - 1, y + kTileSide - 1, picture.image);
+  const int x2 = area.x + area.w - 1, y2 = area.y + area.h - 1;
+  picture.image.resize(graph::ImageSize(area.x, area.y, x2, y2));
+  graph::GetImage(area.x, area.y, x2, y2, picture.image);
   graph::GetTextSettings(picture.text);
   graph::GetFillSettings(picture.fill);
   graph::GetLineSettings(picture.line);
@@ -139,9 +146,8 @@ TTilePicture Taken(int x, int y) {
   return picture;
 }
 
-// Only under RedrawBoard, which hides the pointer for the whole board.
-void Put(const TTilePicture& picture, int x, int y) {
-  graph::PutImage(x, y, picture.image, graph::CopyPut);
+void Put(const TTilePicture& picture, const TArea& area) {
+  graph::PutImage(area.x, area.y, picture.image, graph::CopyPut);
   graph::SetTextStyle(picture.text.Font, picture.text.Direction, picture.text.CharSize);
   graph::SetTextJustify(picture.text.Horiz, picture.text.Vert);
   graph::SetFillStyle(picture.fill.Pattern, picture.fill.Color);
@@ -149,19 +155,35 @@ void Put(const TTilePicture& picture, int x, int y) {
   graph::SetColor(picture.colour);
 }
 
-// Square (column, row) of the board's tile and marks, over its fill.
+// The tile pictured under `key` put back, or else drawn by `draw`, which
+// covers all of `area` and draws nothing beside it, and taken. Unless the
+// caller hides the pointer throughout, the picture is put with it hidden
+// and shown again, as drawing the tile does: the pointer's calls are the
+// machine's, whose clock and buttons they read.
+template <typename TDraw>
+void DrawTilePicture(int key, const TArea& area, bool pointerHidden, TDraw draw) {
+  if (const auto known = TilePictures.find(key); known != TilePictures.end()) {
+    if (!pointerHidden) mouse::HideMouse();
+    Put(known->second, area);
+    if (!pointerHidden) mouse::ShowMouse();
+    return;
+  }
+  draw();
+  if (key >= 0 && WhollyShown(area)) TilePictures.emplace(key, Taken(area));
+}
+
+// Square (column, row) of the board's tile and marks, over its fill: the
+// pixels inside its outline. Only under RedrawBoard, which hides the
+// pointer for the whole board.
 void DrawBoardTile(int column, int row) {
   const char letter = Game.Board[column][row];
   if (letter == kEmptySquare) return;
   const bool marked = IsCommitted(column, row);
-  const int key = PictureKey(letter, marked);
-  const int x = 28 * column + 1, y = 28 * row + 1;
-  if (const auto known = TilePictures.find(key); known != TilePictures.end()) {
-    return Put(known->second, x, y);
-  }
-  DrawSquareTile(column, row);
-  DrawTileMarks(column, row, false);
-  if (key >= 0 && WhollyShown(x, y)) TilePictures.emplace(key, Taken(x, y));
+  const int key = PictureKey(letter, marked ? TTileKind::kMarkedSquare : TTileKind::kSquare);
+  DrawTilePicture(key, {28 * column + 1, 28 * row + 1, 27, 27}, true, [&] {
+    DrawSquareTile(column, row);
+    DrawTileMarks(column, row, false);
+  });
 }
 
 }  // namespace
@@ -237,7 +259,11 @@ void ShowSearchTile(int column, int row, int slot, bool trial) {
 void DrawRackTile(int slot) {
   if (slot < 1 || slot > kRackSlots) return;
   const char letter = TileLetter(Game.Rack[slot]);
-  Button(RackTile(slot), 6, std::string(1, letter));
+  const TRect tile = RackTile(slot);
+  // The button and its frame, a pixel wide around it.
+  const TArea area{tile.x1 - 1, tile.y1 - 1, tile.x2 - tile.x1 + 3, tile.y2 - tile.y1 + 3};
+  DrawTilePicture(PictureKey(letter, TTileKind::kRackSlot), area, false,
+                  [&] { Button(tile, 6, std::string(1, letter)); });
   mouse::HideMouse();
   Text(kRackValueX, RackValueY(slot), 14, Decimal(LetterValue(letter)));
   mouse::ShowMouse();
