@@ -13,10 +13,13 @@ namespace fuzzsupport {
 namespace fs = std::filesystem;
 
 namespace {
-// A file system in memory where there is one: replacing a file on a disk
-// file system makes it write the data out, which would cost more than the
-// rest of an input's run.
+// Where LEXIKULO_FUZZ_SCRATCH names (scripts/fuzz gives each run its own,
+// to remove when the run ends however it ends), else a file system in
+// memory where there is one: replacing a file on a disk file system makes
+// it write the data out, which would cost more than the rest of an input's
+// run.
 fs::path ScratchRoot() {
+  if (const char* scratch = ::getenv("LEXIKULO_FUZZ_SCRATCH"); scratch && *scratch) return scratch;
   const fs::path shm = "/dev/shm";
   return ::access(shm.c_str(), W_OK | X_OK) == 0 ? shm : fs::temp_directory_path();
 }
