@@ -99,6 +99,14 @@ class TTreeDecoder {
   using TChain = std::array<TChained, kLetterCount>;
 
   bool List(std::int64_t pos, TListStart& list);
+  // The words up to `end` in the vector, zero where no list is yet: grown
+  // by doubling within the room reserved, so that most lists need no call.
+  void Room(std::size_t end) {
+    auto& words = tree_.words_;
+    if (end > words.size()) {
+      words.resize(std::max(end, std::min(2 * words.size(), words.capacity())));
+    }
+  }
   bool Chain(std::int64_t pos, TChain& chain, int& count, std::uint32_t& letters) const;
 
   std::span<const std::uint8_t> file_;
@@ -106,6 +114,7 @@ class TTreeDecoder {
   std::size_t max_words_;
   TDecodedTree tree_;
   std::vector<TPending> pending_;
+  std::size_t used_ = 1;  // the words of the lists so far (no list begins at 0, which means "none")
   TLinkedLists linked_;
   // The current list's nodes, kept here rather than on the stack, where the
   // sanitizers would guard them at every list.
@@ -118,7 +127,7 @@ std::optional<TDecodedTree> TTreeDecoder::Run() {
   // Real dictionaries take about one word for 1.3 bytes of the file.
   auto& words = tree_.words_;
   words.reserve(file_.size() * 7 / 8 + 64);
-  words.push_back(0);  // no list begins at 0, which means "none"
+  words.push_back(0);
   TListStart root;
   if (!List(0, root)) return std::nullopt;
   tree_.root_first_ = root.First;
@@ -138,6 +147,7 @@ std::optional<TDecodedTree> TTreeDecoder::Run() {
     }
     words[next.Node] |= list.Letters | std::uint64_t{list.First} << TDecodedTree::kChildShift;
   }
+  words.resize(used_);
 #if defined(__x86_64__) || defined(__i386__)
   tree_.popcnt_ = __builtin_cpu_supports("popcnt");
 #else
@@ -176,11 +186,13 @@ bool TTreeDecoder::List(std::int64_t pos, TListStart& list) {
   int count = 0;
   std::uint32_t letters = 0;
   if (!Chain(pos, chain, count, letters)) return false;
-  auto& words = tree_.words_;
   const std::size_t places = count > 1 ? (count + 7) / 8 : 0;
-  if (words.size() + places + count > std::min(kMaxWords, max_words_)) return false;
-  words.resize(words.size() + places + count, 0);
-  const auto first = static_cast<std::uint32_t>(words.size() - count);
+  const std::size_t end = used_ + places + count;
+  if (end > std::min(kMaxWords, max_words_)) return false;
+  Room(end);
+  used_ = end;
+  auto& words = tree_.words_;
+  const auto first = static_cast<std::uint32_t>(end - count);
   list = {first, letters};
   std::uint32_t* node = node_;  // by place in file order
   for (int i = 0; i < count; ++i) {

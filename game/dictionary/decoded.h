@@ -70,7 +70,7 @@ class TDecodedTree {
   // Whether `word` is a word of the tree.
   bool Contains(std::string_view word) const;
 
-  // The memory the form takes (the room reserved behind it is never touched).
+  // The memory the form takes (not the room reserved behind it).
   std::size_t Bytes() const { return words_.size() * sizeof(std::uint64_t); }
 
  private:
