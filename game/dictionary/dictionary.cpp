@@ -86,8 +86,9 @@ std::uint64_t Run(std::int64_t BitPos) {
 }
 
 // The node at BitPos from the flat copy, from DictFile, or (without a
-// dictionary) from bits that all read 0.
-internal::TNodeFields NodeAt(std::int64_t BitPos) {
+// dictionary) from bits that all read 0. Inline in each of its two
+// callers, the node reader and the lookup.
+[[gnu::always_inline]] inline internal::TNodeFields NodeAt(std::int64_t BitPos) {
   if (!DictFile) return internal::ParseNode([](std::int64_t) { return std::uint64_t{0}; }, BitPos);
   // Through lambdas, each reader its own instance, with its reads inlined.
   if (Flat.Owner == DictFile.get()) {
@@ -219,24 +220,24 @@ bool IsWord(std::string_view Word) {
   if (const internal::TDecodedTree* tree = internal::DecodedTree()) {
     return tree->Contains(Word);
   }
+  // The node's fields as ReadNode takes them apart, compared by letter
+  // index, each letter's index looked up once.
   const std::int64_t end = DictionaryBits();
-  std::int32_t pos = 0;
+  std::int64_t pos = 0;
+  int letter = LetterIndex(Word[0]);
   for (std::size_t k = 0;;) {
     // Beyond the file every node is a word-end "Ü" whose siblings are the
     // same: the rest of the walk is known without taking it.
     if (pos >= end) return Word[k] == kLetterUe && k + 1 == Word.size();
-    char letter;
-    std::int32_t child, sibling;
-    int kind = ReadNode(pos, letter, child, sibling);
-    if (letter == Word[k]) {
-      if (k + 1 == Word.size()) return kind != kContinuationsOnly;
-      if (child <= 0) return false;
-      pos = child;
-      ++k;
+    const internal::TNodeFields node = NodeAt(pos);
+    if (node.Letter == letter) {
+      if (k + 1 == Word.size()) return node.Kind != kContinuationsOnly;
+      pos = AsPosition(node.Child);
+      letter = LetterIndex(Word[++k]);
     } else {
-      if (sibling <= 0) return false;
-      pos = sibling;
+      pos = AsPosition(node.Sibling);
     }
+    if (pos == 0) return false;
   }
 }
 

@@ -109,9 +109,10 @@ std::int64_t TakeLink(TBitCursor<TRun>& at) {
 // The node at pos, from `run(pos)`. Its form is told by the 4 bits after
 // the letter code; 5 are looked at, the most that one form skips. The
 // first load holds the code (14 bits at most), the form, a sibling link
-// (36 bits at most) and the form after it.
+// (36 bits at most) and the form after it. Inline in every caller: each
+// reads a node in its inner loop, with its own source of bits.
 template <typename TRun>
-TNodeFields ParseNode(const TRun& run, std::int64_t pos) {
+[[gnu::always_inline]] inline TNodeFields ParseNode(const TRun& run, std::int64_t pos) {
   TBitCursor<TRun> at(run, pos);
   TNodeFields node;
   const std::uint32_t code = at.Peek(14);
