@@ -26,6 +26,11 @@ struct TTreeNode {
 // file allows it (made at the first call after UseDictionary), else none.
 const TDecodedTree* DecodedTree();
 
+// Each file of the walks has its own copy of the node readers, built as
+// that file is (the pattern search's walk without compare tracing in the
+// fuzz build), rather than one the linker picks.
+namespace {
+
 class TFileNodes {
  public:
   std::uint32_t Root() const { return 0; }
@@ -88,5 +93,7 @@ auto WithTreeNodes(const TWalk& walk) {
   if (const TDecodedTree* tree = DecodedTree()) return walk(TDecodedNodes(*tree));
   return walk(TFileNodes());
 }
+
+}  // namespace
 
 }  // namespace lexikulo::internal
