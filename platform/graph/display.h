@@ -8,12 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/graph/graph.h"
-
 namespace graph::display {
-
-// False in text mode (graph.h).
-using graph::GraphicsActive;
 
 // Size of the current mode (640 x 480, or 640 x 350 for the two-page mode).
 int Width();

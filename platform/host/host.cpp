@@ -220,7 +220,7 @@ void StartHeadless(const THeadlessConfig& config) {
 void Shutdown() {
   TRunning& running = Running();
   // The display goes down with the machine that shows it.
-  if (running.machine && graph::display::GraphicsActive()) graph::CloseGraph();
+  if (running.machine && graph::GraphicsActive()) graph::CloseGraph();
   running.machine.reset();
   if (running.sound_log != nullptr) std::fclose(running.sound_log);
   running.sound_log = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/host/screen.h"
 
 #include "platform/graph/display.h"
+#include "platform/graph/graph.h"
 
 namespace host::internal {
 
@@ -28,7 +29,7 @@ void DrawPointer(std::vector<std::uint8_t>& pixels, int width, int height,
 std::vector<std::uint8_t> ComposeIndices(bool with_pointer, int& width, int& height) {
   namespace display = graph::display;
   width = height = 0;
-  if (!display::GraphicsActive()) return {};
+  if (!graph::GraphicsActive()) return {};
   width = display::Width();
   height = display::Height();
   const std::uint8_t* visible = display::VisiblePixels();

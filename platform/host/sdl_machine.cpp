@@ -211,7 +211,7 @@ class TSdlMachine final : public TMachine {
                                           .count());
   }
 
-  static std::uint64_t Generation() { return display::GraphicsActive() ? graph::Generation() : 0; }
+  static std::uint64_t Generation() { return graph::GraphicsActive() ? graph::Generation() : 0; }
 
   // ---- Waiting ----
 

@@ -146,7 +146,7 @@ class TWebMachine final : public TMachine {
   static std::uint64_t NowUs() { return static_cast<std::uint64_t>(emscripten_get_now() * 1000); }
   std::uint64_t Now() const { return NowUs() - start_us_; }
 
-  static std::uint64_t Generation() { return display::GraphicsActive() ? graph::Generation() : 0; }
+  static std::uint64_t Generation() { return graph::GraphicsActive() ? graph::Generation() : 0; }
 
   bool Dirty() const {
     return graphics_ && (dirty_ || Generation() != shown_generation_ ||

@@ -58,7 +58,7 @@ TEST(GraphRegistration, DriverAndFontsMustBeRegisteredAndBackendAgree) {
   EXPECT_EQ(GraphResult(), grOk);
   EXPECT_EQ(driver, VGA);
   EXPECT_EQ(mode, VGAHi);
-  EXPECT_TRUE(display::GraphicsActive());
+  EXPECT_TRUE(GraphicsActive());
 
   // A font that was not registered falls back to the default font.
   SetTextStyle(TriplexFont, HorizDir, 4);
@@ -79,7 +79,7 @@ TEST(GraphRegistration, DriverAndFontsMustBeRegisteredAndBackendAgree) {
   CloseGraph();
   EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{640, 480}, {640, 480}, {640, 350}}));
   EXPECT_EQ(left, 1);
-  EXPECT_FALSE(display::GraphicsActive());
+  EXPECT_FALSE(GraphicsActive());
   SetGraphMode(VGAHi);
   EXPECT_EQ(GraphResult(), grNoInitGraph);
 
