@@ -13,7 +13,8 @@ endif()
 
 # The fuzz build instruments every library for coverage, under the
 # sanitizers, so that libFuzzer is guided through the readers themselves and
-# not only through the drivers.
+# not only through the drivers (tests/fuzz/CMakeLists.txt names the few it
+# leaves out, and why).
 if(LEXIKULO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "LEXIKULO_FUZZ needs clang (CC=clang CXX=clang++)")
