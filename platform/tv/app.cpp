@@ -51,7 +51,7 @@ TApplication::~TApplication() {
 }
 
 int TApplication::ExecuteDialog(std::unique_ptr<TDialog> dialog, TDialogData* data) {
-  if (data != nullptr) dialog->SetData(*data);
+  if (data != nullptr) dialog->SetDataList(*data);
   TDialog* shown = desktop_->InsertWindow(std::move(dialog));
   int command = ExecView(*shown);
   if (data != nullptr && command != cmCancel) *data = shown->GetDataList();

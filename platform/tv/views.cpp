@@ -101,7 +101,7 @@ TView* TGroup::ViewAt(TPoint where) const {
   return nullptr;
 }
 
-void TGroup::SetData(const TDialogData& data) {
+void TGroup::SetDataList(const TDialogData& data) {
   std::size_t next = 0;
   for (const auto& child : children_) {
     if (child->HoldsData() && next < data.size()) child->SetData(data[next++]);

@@ -109,7 +109,7 @@ class TGroup : public TView {
   void SelectNext(bool backwards);
   TView* ViewAt(TPoint where) const;  // the topmost child under a screen cell
 
-  void SetData(const TDialogData& data);
+  void SetDataList(const TDialogData& data);
   TDialogData GetDataList() const;
 
  protected:

@@ -71,13 +71,13 @@ class MkdiskTest : public ::testing::Test {
     root_ = testsupport::ScratchDir() / ("mk" + std::to_string(++runs));
     fs::create_directories(Files());
     // A stand-in for the installer, small enough for tiny diskettes.
-    WriteText(Setup(), "#!/bin/sh\n");
-    fs::permissions(Setup(), fs::perms::owner_all);
+    WriteText(SetupScript(), "#!/bin/sh\n");
+    fs::permissions(SetupScript(), fs::perms::owner_all);
   }
 
   fs::path Files() const { return root_ / "files"; }
   fs::path Out() const { return root_ / "out"; }
-  fs::path Setup() const { return root_ / "setup"; }
+  fs::path SetupScript() const { return root_ / "setup"; }
 
   // Writes the SETUP.INF (lines ended with CR LF) and runs the tool on it.
   int Run(const std::string& inf, const std::string& options = "") const {
@@ -85,7 +85,7 @@ class MkdiskTest : public ::testing::Test {
     for (char c : inf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     WriteText(root_ / "SETUP.INF", crlf);
     return RunArgs("'" + (root_ / "SETUP.INF").string() + "' '" + Files().string() + "' '" +
-                   Out().string() + "' --setup '" + Setup().string() + "' " + options);
+                   Out().string() + "' --setup '" + SetupScript().string() + "' " + options);
   }
   int RunArgs(const std::string& args) const {
     return testsupport::RunCommand(std::string(MKDISK_PROGRAM) + " " + args, root_ / "stdout.txt",

@@ -94,16 +94,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 }
 
 std::vector<std::uint8_t> SampleText(std::size_t size) {
-  static const char* const kWords[] = {"Wort ",
-                                       "Spiel ",
-                                       "Brett ",
-                                       "Stein ",
-                                       "legen ",
-                                       "Punkte ",
-                                       "\x8E"
-                                       "rger ",
-                                       "sch\x94n ",
-                                       "\r\n"};
+  static const char* const kWords[] = {"Wort ",   "Spiel ",    "Brett ",    "Stein ", "legen ",
+                                       "Punkte ", "\216rger ", "sch\x94n ", "\r\n"};
   std::mt19937 rng(7);
   std::string text;
   while (text.size() < size) text += kWords[rng() % std::size(kWords)];

@@ -59,7 +59,7 @@ class SetupTerminalTest : public SetupRun {
   }
 
   // The installer on the fixture diskette, as a shell command.
-  std::string Setup(const std::string& env = "") const {
+  std::string SetupCommand(const std::string& env = "") const {
     return env + " DOS_DRIVES='A=" + DiskA().string() + ";D=" + DriveD().string() + "' '" +
            (DiskA() / "setup").string() + "'";
   }
@@ -102,7 +102,7 @@ TEST_F(SetupTerminalTest, ShowsTheWelcomeDialogCentredAndEndsWithEscape) {
       "[SETUP]\nTITLE=QUIM 1.0\nCAPTION=QUIM Installation\n"
       "Welcome=Willkommen! Gr\x81\xE1"
       "e aus dem Terminal.\nDEFDIR=D:\\QUIM\n");  // CP437
-  StartSession(Setup() + "; echo $? > rc.txt; sleep 20");
+  StartSession(SetupCommand() + "; echo $? > rc.txt; sleep 20");
   // The background and the bottom row come before the dialog.
   std::string screen = WaitForScreen({"Esc: abbrechen", "Terminal.", "OK"});
   // 80 x 25 in the middle of 100 x 30: ten columns in, two rows down.
@@ -127,7 +127,7 @@ TEST_F(SetupTerminalTest, ShowsTheWelcomeDialogCentredAndEndsWithEscape) {
 
 TEST_F(SetupTerminalTest, RefusesATerminalThatCannotPlaceTheCursor) {
   WriteInf("[SETUP]\nWelcome=Willkommen\n");
-  StartSession(Setup("TERM=dumb") + "; echo $? > rc.txt; sleep 20");
+  StartSession(SetupCommand("TERM=dumb") + "; echo $? > rc.txt; sleep 20");
   EXPECT_EQ(WaitForFile("rc.txt"), "2\n");
   const std::string screen = WaitForScreen("braucht ein Terminal");
   EXPECT_NE(screen.find("setup: braucht ein Terminal (oder SETUP_SCREEN=headless)."),
@@ -138,7 +138,7 @@ TEST_F(SetupTerminalTest, RefusesATerminalThatCannotPlaceTheCursor) {
 
 TEST_F(SetupTerminalTest, WithoutColoursTheFocusedButtonIsReversed) {
   WriteInf("[SETUP]\nWelcome=Willkommen\n");
-  StartSession(Setup("TERM=vt100") + "; sleep 20");
+  StartSession(SetupCommand("TERM=vt100") + "; sleep 20");
   WaitForScreen("Esc: abbrechen");
   Tmux("capture-pane -e -p -t " + session_, Root() / "pane.txt");
   const std::string pane = testsupport::ReadText(Root() / "pane.txt");
@@ -155,7 +155,7 @@ TEST_F(SetupTerminalTest, WithoutColoursTheFocusedButtonIsReversed) {
 
 TEST_F(SetupTerminalTest, TooSmallATerminalSaysHowLargeItMustBe) {
   WriteInf("[SETUP]\nWelcome=Willkommen\n");
-  StartSession(Setup() + "; echo $? > rc.txt; sleep 20", 60, 20);
+  StartSession(SetupCommand() + "; echo $? > rc.txt; sleep 20", 60, 20);
   std::string screen = WaitForScreen("zu klein");
   EXPECT_NE(screen.find("Das Terminal ist zu klein: setup braucht 80 × 25 Zeichen, es"),
             std::string::npos)
@@ -186,8 +186,8 @@ void SetupTerminalTest::EndBySignal(int signal_number) {
   // The script's shell leaves its process to the installer, so its id is
   // the installer's; afterwards the session's shell reads the terminal's
   // modes.
-  testsupport::WriteText(Root() / "run.sh",
-                         "echo $$ > pid.part && mv pid.part pid.txt\nexec " + Setup("env") + "\n");
+  testsupport::WriteText(Root() / "run.sh", "echo $$ > pid.part && mv pid.part pid.txt\nexec " +
+                                                SetupCommand("env") + "\n");
   StartSession("sh run.sh; echo $? > rc.txt; stty -a > stty.txt; sleep 20");
   WaitForScreen("Willkommen");
   const int pid = std::stoi(WaitForFile("pid.txt"));

@@ -181,7 +181,7 @@ TEST_F(TvTest, InputLineScrollsAndShowsArrows) {
   text += "ENDE";
   auto dialog = FormDialog();
   tv::TDialog* shown = app_->Desktop().InsertWindow(std::move(dialog));
-  shown->SetData(tv::TDialogData{text});
+  shown->SetDataList(tv::TDialogData{text});
   app_->Redraw();
   EXPECT_EQ(Cell(19, 12).Char, 0x11) << "text lies before the visible part";
   EXPECT_NE(Cell(61, 12).Char, 0x10);
