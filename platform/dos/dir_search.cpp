@@ -1,7 +1,6 @@
 // The directory search (FindFirst / FindNext). The whole listing is taken
 // at FindFirst and handed out in byte order of the names, so that what the
 // programs list never depends on the host's directory order.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -32,23 +31,20 @@ bool Wanted(const struct stat& st, std::uint8_t entry_attr, std::uint8_t wanted)
 
 int ListDirectory(const std::string& host_dir, std::string_view pattern, std::uint8_t attr,
                   std::vector<TSearchRec>& found) {
-  DIR* listing = ::opendir(host_dir.c_str());
-  if (listing == nullptr) {
-    int code = internal::FromErrno(errno, kPathNotFound);
+  internal::TDirReader listing(host_dir);
+  if (listing.OpenError() != 0) {
+    int code = internal::FromErrno(listing.OpenError(), kPathNotFound);
     return code == kFileNotFound ? kPathNotFound : code;
   }
-  while (const dirent* entry = ::readdir(listing)) {
-    std::string_view host_name = entry->d_name;
-    if (host_name == "." || host_name == "..") continue;
+  while (const char* host_name = listing.Next()) {
     std::string name = cp437::FromUtf8(host_name);
     if (!internal::MatchWildcard(pattern, name)) continue;
     struct stat st {};
-    if (::fstatat(::dirfd(listing), entry->d_name, &st, 0) != 0) continue;
+    if (::fstatat(listing.Fd(), host_name, &st, 0) != 0) continue;
     std::uint8_t entry_attr = internal::AttrOf(st.st_mode, host_name);
     if (!Wanted(st, entry_attr, attr)) continue;
     found.push_back({std::move(name), entry_attr, S_ISREG(st.st_mode) ? st.st_size : 0});
   }
-  ::closedir(listing);
   std::sort(found.begin(), found.end(),
             [](const TSearchRec& a, const TSearchRec& b) { return a.Name < b.Name; });
   return kOk;

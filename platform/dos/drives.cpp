@@ -1,7 +1,6 @@
 // Drives and directories: the drive table (C: is "/" unless DOS_DRIVES maps
 // it elsewhere), each drive's current directory, FExpand, and the mapping of
 // DOS paths onto host paths with names matched regardless of letter case.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -162,21 +161,19 @@ std::string LookupName(const std::string& dir, std::string_view dos_name, bool& 
   if (!dir_exists) return written;
   struct stat st {};
   if (::lstat(JoinHost(dir, written).c_str(), &st) == 0) return written;
-  DIR* listing = ::opendir(dir.c_str());
-  if (listing == nullptr) {
+  internal::TDirReader listing(dir);
+  if (listing.OpenError() != 0) {
     dir_exists = false;
     return written;
   }
   std::optional<std::string> found;
-  while (const dirent* entry = ::readdir(listing)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+  while (const char* entry = listing.Next()) {
+    std::string name = entry;
     if (internal::SameNameIgnoringCase(cp437::FromUtf8(name), dos_name) &&
         (!found || name < *found)) {
       found = name;
     }
   }
-  ::closedir(listing);
   if (!found) dir_exists = false;
   return found.value_or(written);
 }

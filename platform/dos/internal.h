@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,34 @@ std::string CurrentHostDir(int drive);
 // The DOS attributes of a host file: kDirectory or kArchive, kReadOnly
 // without the owner's write permission, kHidden for a name with a leading ".".
 std::uint8_t AttrOf(unsigned st_mode, std::string_view host_name);
+
+// The entries of a host directory but "." and "..", in the host's order.
+// Read straight from the host into one buffer kept for every listing (the
+// layer serves one thread): a buffer of its own for each listing cost more
+// than listing a small directory. A reader made while another one reads
+// takes a buffer of its own.
+class TDirReader {
+ public:
+  explicit TDirReader(const std::string& host_dir);
+  ~TDirReader();
+  TDirReader(const TDirReader&) = delete;
+  TDirReader& operator=(const TDirReader&) = delete;
+
+  // The host's errno when the directory could not be opened, else 0.
+  int OpenError() const { return open_error_; }
+  // The directory's descriptor, for calls relative to it.
+  int Fd() const { return fd_; }
+  // The next entry's name, or nullptr at the end (or on a read error);
+  // valid until the next call.
+  const char* Next();
+
+ private:
+  int fd_ = -1;
+  int open_error_ = 0;
+  char* buffer_ = nullptr;
+  std::unique_ptr<char[]> own_;  // when the kept buffer is in use
+  std::size_t at_ = 0, filled_ = 0;
+};
 
 // ---- Errors ----
 

@@ -2,6 +2,7 @@
 // rename and delete, the whole-file replacement and the injected faults.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,32 @@ TEST_F(DosFiles, DirectorySearchPatterns) {
   ASSERT_EQ(search.FindFirst("d\\x.1", 0, rec), dos::kOk);
   EXPECT_EQ(search.FindNext(rec), dos::kNoMoreFiles);
   EXPECT_EQ(search.FindNext(rec), dos::kNoMoreFiles);
+}
+
+// More names than one read of a directory brings: each is listed once, and
+// one differing only in case is found among them.
+TEST_F(DosFiles, LargeDirectoriesAreReadWhole) {
+  constexpr int kFiles = 400;  // of about 220 bytes of listing each
+  const std::string stem(200, 'n');
+  for (int i = 0; i < kFiles; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", i);
+    Put("big/" + stem + number + ".dat", number);
+  }
+  const auto found = Search("BIG\\*.DAT", 0);
+  ASSERT_EQ(found.size(), static_cast<std::size_t>(kFiles));
+  for (int i = 0; i < kFiles; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%03d.dat", i);
+    EXPECT_EQ(found[i].Name, stem + name);
+  }
+  std::string upper(200, 'N');
+  dos::TFile file;
+  ASSERT_EQ(file.Open("BIG\\" + upper + "399.DAT", dos::OpenMode::kRead), dos::kOk);
+  char text[4] = {};
+  std::size_t done = 0;
+  ASSERT_EQ(file.Read(text, 3, done), dos::kOk);
+  EXPECT_STREQ(text, "399");
 }
 
 // The rule holds for root too: the layer checks the attribute itself.
