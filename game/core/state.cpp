@@ -151,12 +151,29 @@ std::array<int, 256> TileSetLetters() {
   return counts;
 }
 
+// The frame around the board holds no letter.
+bool FrameIsEmpty(const TGameState& s) {
+  for (int i = 0; i <= kBoardSize + 1; ++i) {
+    if (s.Board[0][i] != kEmptySquare || s.Board[kBoardSize + 1][i] != kEmptySquare ||
+        s.Board[i][0] != kEmptySquare || s.Board[i][kBoardSize + 1] != kEmptySquare) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every tile of the set once: in the bag, on the rack or on the board. No
+// letter is taken more often than the set has it, so once all the set's
+// tiles are counted none is left over.
 bool TilesAreSound(const TGameState& s) {
   static const std::array<int, 256> kTileSet = TileSetLetters();
   std::array<int, 256> left = kTileSet;
+  int found = 0;
   for (int n = 1; n <= kTileCount; ++n) {
     if (!IsBoolByte(s.InBag[n])) return false;
-    if (s.InBag[n] && !TakeLetter(left, TileLetter(n))) return false;
+    if (!s.InBag[n]) continue;
+    if (!TakeLetter(left, TileLetter(n))) return false;
+    ++found;
   }
   std::array<bool, kTileCount + 1> onRack{};
   for (int k = 1; k <= kRackSlots; ++k) {
@@ -166,20 +183,20 @@ bool TilesAreSound(const TGameState& s) {
     if (n < 1 || n > kTileCount || s.InBag[n] || onRack[n]) return false;
     onRack[n] = true;
     if (!TakeLetter(left, TileLetter(n))) return false;
+    ++found;
   }
-  for (int x = 0; x <= kBoardSize + 1; ++x) {
-    for (int y = 0; y <= kBoardSize + 1; ++y) {
-      char c = s.Board[x][y];
-      bool inside = x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize;
-      bool committed = inside && s.Committed[x][y] != 0;
+  if (!FrameIsEmpty(s)) return false;
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      const char c = s.Board[x][y];
+      const bool committed = s.Committed[x][y] != 0;
       if ((c != kEmptySquare) != committed) return false;
-      if (committed && (!IsLetter(c) || !TakeLetter(left, c))) return false;
+      if (!committed) continue;
+      if (!IsLetter(c) || !TakeLetter(left, c)) return false;
+      ++found;
     }
   }
-  for (int count : left) {
-    if (count != 0) return false;
-  }
-  return true;
+  return found == kTileCount;
 }
 
 // What every game between two moves is and the turns rely on: the rack is
@@ -188,21 +205,25 @@ bool TilesAreSound(const TGameState& s) {
 // letters has one on the centre (the first move covers it; while it is
 // empty, a computer move of one tile gives its letter back).
 bool IsBetweenMoves(const TGameState& s) {
-  const bool bagEmpty =
-      std::none_of(s.InBag.begin() + 1, s.InBag.end(), [](std::uint8_t in) { return in != 0; });
   const bool rackFull = std::all_of(s.RackFilled.begin() + 1, s.RackFilled.end(),
                                     [](std::uint8_t filled) { return filled != 0; });
-  bool boardEmpty = true;
-  for (int x = 1; x <= kBoardSize; ++x) {
-    for (int y = 1; y <= kBoardSize; ++y) boardEmpty = boardEmpty && s.Committed[x][y] == 0;
+  if (!rackFull &&
+      std::any_of(s.InBag.begin() + 1, s.InBag.end(), [](std::uint8_t in) { return in != 0; })) {
+    return false;
   }
-  return (bagEmpty || rackFull) && (boardEmpty || s.Committed[8][8] != 0);
+  if (s.Committed[8][8] != 0) return true;
+  for (int x = 1; x <= kBoardSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+      if (s.Committed[x][y] != 0) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 TGameImage SerializeGameState(const TGameState& state) {
-  TGameImage image{};
+  TGameImage image;  // the walk writes every byte
   TWriter writer{image};
   WalkImage(writer, state);
   return image;
