@@ -49,7 +49,7 @@ int SaveGame(std::string_view name) {
 TLoadResult LoadGame(std::string_view fileName) {
   dos::TFile file;
   if (file.Open(fileName, dos::OpenMode::kRead) != dos::kOk) return TLoadResult::kNotOpened;
-  TGameImage image{};
+  TGameImage image;  // only what the read filled is used
   std::size_t done = 0;
   if (file.Read(image.data(), image.size(), done) != dos::kOk || done != image.size()) {
     return TLoadResult::kUnsound;

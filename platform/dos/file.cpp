@@ -306,7 +306,12 @@ int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
   char* out = static_cast<char*>(buf);
   while (done < count) {
     std::size_t ready = impl_->Buffered();
-    if (ready == 0 && count - done >= kBufferSize) {
+    // Straight into the caller's memory what a whole buffer would hold, or
+    // the rest of the file as far as we know: a record read whole needs no
+    // buffer.
+    const std::int64_t rest = impl_->size_hint - impl_->pos;
+    if (ready == 0 && (count - done >= kBufferSize ||
+                       (rest > 0 && count - done >= static_cast<std::uint64_t>(rest)))) {
       ssize_t n = ::pread(impl_->fd, out + done, count - done, impl_->pos);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return internal::FromErrno(errno, kDiskReadError);
