@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,17 +76,20 @@ std::string HostName(std::string_view name) {
 
 // Through the host's calls, not streams: a stream costs the sanitizers'
 // type checks several system calls each time it is made. The old content
-// is written over and cut at the new end, not truncated first: most inputs
-// write a file of the last one's size, whose pages then stay in place.
+// is written over, not truncated first, and cut only where it was longer:
+// most inputs write a file of the last one's size, whose pages then stay in
+// place, and a cut costs more than asking the size.
 void WriteHostFile(std::string_view name, const std::uint8_t* data, std::size_t size) {
   const int fd = ::open(HostName(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  Require(fd >= 0, "the sandbox cannot be written");
+  struct stat st {};
+  Require(fd >= 0 && ::fstat(fd, &st) == 0, "the sandbox cannot be written");
   for (std::size_t done = 0; done < size;) {
     const ssize_t n = ::write(fd, data + done, size - done);
     Require(n > 0 || (n < 0 && errno == EINTR), "the sandbox cannot be written");
     if (n > 0) done += static_cast<std::size_t>(n);
   }
-  Require(::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::close(fd) == 0,
+  const bool longer = st.st_size > static_cast<off_t>(size);
+  Require((!longer || ::ftruncate(fd, static_cast<off_t>(size)) == 0) && ::close(fd) == 0,
           "the sandbox cannot be written");
 }
 
