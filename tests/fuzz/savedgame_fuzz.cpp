@@ -70,9 +70,19 @@ TGameState Loaded(const std::uint8_t* data) {
   return state;
 }
 
+// What a turn may change only by one move: the committed squares and the
+// scores (a copy of these, not of the whole record, for each input).
+struct TBeforeTurn {
+  explicit TBeforeTurn(const TGameState& s)
+      : Committed(s.Committed), Board(s.Board), Scores(s.Scores) {}
+  const decltype(TGameState::Committed) Committed;
+  const decltype(TGameState::Board) Board;
+  const decltype(TGameState::Scores) Scores;
+};
+
 // One computer turn leaves the record sound and adds one move at most: its
 // new tiles on one line, its points (a byte) to the player's score alone.
-void RequireTurnWithinBounds(const TGameState& before, int player) {
+void RequireTurnWithinBounds(const TBeforeTurn& before, int player) {
   Require(ImageIsSound(Game), "the record is not sound after the turn");
   Require(Work.LaidCount == 0, "tiles are left laid");
   int laid = 0, row = 0, column = 0;
@@ -138,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartLoadedTurn();
   Draw();
   SetView(TView{});
-  const TGameState before = Game;
+  const TBeforeTurn before(Game);
   const int player = Game.CurrentPlayer;
   // The cheapest level that still searches every line: one candidate a
   // line beyond the first move, over one anchor at most. The record, not
