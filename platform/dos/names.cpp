@@ -54,6 +54,14 @@ bool Glob(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_n = n;
+      // A tail without wildcards after the last "*" can only match the end
+      // of the name: one compare of the two ("*.DAT"), not one for each
+      // place the "*" could stop.
+      if (const std::string_view tail = pattern.substr(p);
+          tail.find_first_of("*?") == std::string_view::npos) {
+        return name.size() - n >= tail.size() &&
+               SameNameIgnoringCase(name.substr(name.size() - tail.size()), tail);
+      }
     } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
       ++p;
       ++n;

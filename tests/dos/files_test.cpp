@@ -61,9 +61,20 @@ TEST_F(DosFiles, DirectorySearchPatterns) {
     const char* pattern;
     const char* names;
   } cases[] = {
-      {"d\\*.*", "README x.1 xy.2 "}, {"d\\*", "README x.1 xy.2 "}, {"d\\x?.*", "xy.2 "},
-      {"d\\readme.*", "README "},     {"d\\*.", "README "},         {"d\\?.1", "x.1 "},
-      {"d/X*", "x.1 xy.2 "},          {"d\\*E*D*", "README "},
+      {"d\\*.*", "README x.1 xy.2 "},
+      {"d\\*", "README x.1 xy.2 "},
+      {"d\\x?.*", "xy.2 "},
+      {"d\\readme.*", "README "},
+      {"d\\*.", "README "},
+      {"d\\?.1", "x.1 "},
+      {"d/X*", "x.1 xy.2 "},
+      {"d\\*E*D*", "README "},
+      {"d\\*.2", "xy.2 "},
+      {"d\\*Y.2", "xy.2 "},
+      {"d\\*XY.2", "xy.2 "},
+      {"d\\*AXY.2", ""},
+      {"d\\x*.1", "x.1 "},
+      {"d\\*me", "README "},
   };
   for (const Case& c : cases) EXPECT_EQ(Names(Search(c.pattern, 0)), c.names) << c.pattern;
 
