@@ -75,14 +75,28 @@ std::vector<TBand> PremiumBands() {
   return bands;
 }
 
-void FillBoardSquares() {
+const std::vector<TBand>& Bands() {
   static const std::vector<TBand> kBands = PremiumBands();
+  return kBands;
+}
+
+void FillBoardSquares() {
   constexpr int kEnd = 28 * kBoardSize + 28;
   graph::SetFillStyle(graph::SolidFill, kPlain);
   graph::Bar(28, 28, kEnd, kEnd);
-  for (const TBand& band : kBands) {
+  for (const TBand& band : Bands()) {
     graph::SetFillStyle(graph::SolidFill, band.kind);
     graph::Bar(band.x1, band.y1, band.x2, band.y2);
+  }
+}
+
+// The squares' outlines, in black: the board's grid.
+void DrawGrid() {
+  graph::SetColor(0);
+  constexpr int kFirst = 28, kLast = 28 * (kBoardSize + 1);
+  for (int at = kFirst; at <= kLast; at += 28) {
+    graph::Line(kFirst, at, kLast, at);
+    graph::Line(at, kFirst, at, kLast);
   }
 }
 
@@ -92,7 +106,7 @@ void FillBoardSquares() {
 // and put back after; the text's fitting makes drawing cost more than
 // putting the pixels.
 struct TTilePicture {
-  std::vector<std::uint8_t> image;
+  graph::TPicture image;
   graph::TTextSettings text{};
   graph::TFillSettings fill{};
   graph::TLineSettings line{};
@@ -137,8 +151,7 @@ bool WhollyShown(const TArea& area) {
 TTilePicture Taken(const TArea& area) {
   TTilePicture picture;
   const int x2 = area.x + area.w - 1, y2 = area.y + area.h - 1;
-  picture.image.resize(graph::ImageSize(area.x, area.y, x2, y2));
-  graph::GetImage(area.x, area.y, x2, y2, picture.image);
+  picture.image = graph::TakePicture(area.x, area.y, x2, y2);
   graph::GetTextSettings(picture.text);
   graph::GetFillSettings(picture.fill);
   graph::GetLineSettings(picture.line);
@@ -147,7 +160,7 @@ TTilePicture Taken(const TArea& area) {
 }
 
 void Put(const TTilePicture& picture, const TArea& area) {
-  graph::PutImage(area.x, area.y, picture.image, graph::CopyPut);
+  graph::PutPicture(area.x, area.y, picture.image);
   graph::SetTextStyle(picture.text.Font, picture.text.Direction, picture.text.CharSize);
   graph::SetTextJustify(picture.text.Horiz, picture.text.Vert);
   graph::SetFillStyle(picture.fill.Pattern, picture.fill.Color);
@@ -170,6 +183,26 @@ void DrawTilePicture(int key, const TArea& area, bool pointerHidden, TDraw draw)
   }
   draw();
   if (key >= 0 && WhollyShown(area)) TilePictures.emplace(key, Taken(area));
+}
+
+// The board without its tiles, its fills and grid, is the same in every
+// game: drawn once and taken (a memo, as the tiles' pictures are), then
+// put back, with the settings that drawing it leaves.
+void DrawEmptyBoard() {
+  static graph::TPicture picture;
+  static bool taken = false;
+  constexpr TArea kArea{28, 28, 28 * kBoardSize + 1, 28 * kBoardSize + 1};
+  if (!taken) {
+    FillBoardSquares();
+    DrawGrid();
+    if (!WhollyShown(kArea)) return;
+    picture = graph::TakePicture(kArea.x, kArea.y, kArea.x + kArea.w - 1, kArea.y + kArea.h - 1);
+    taken = true;
+    return;
+  }
+  graph::PutPicture(kArea.x, kArea.y, picture);
+  graph::SetFillStyle(graph::SolidFill, Bands().empty() ? kPlain : Bands().back().kind);
+  graph::SetColor(0);
 }
 
 // Square (column, row) of the board's tile and marks, over its fill: the
@@ -324,19 +357,18 @@ void DrawSidePanel() {
 // black, and neither tiles nor marks reach it, so the grid drawn once
 // after all squares leaves the same pixels as every square drawn whole.
 // Nor do a square's tile and marks reach the other squares' fills, so
-// all fills may come first.
+// all fills may come first. In solid lines of normal width (the game's
+// own) the grid stays on the outlines and may come before the tiles too.
 void RedrawBoard() {
   mouse::HideMouse();
-  FillBoardSquares();
+  graph::TLineSettings line{};
+  graph::GetLineSettings(line);
+  const bool thin = line.LineStyle == graph::SolidLn && line.Thickness == graph::NormWidth;
+  thin ? DrawEmptyBoard() : FillBoardSquares();
   for (int x = 1; x <= kBoardSize; ++x) {
     for (int y = 1; y <= kBoardSize; ++y) DrawBoardTile(x, y);
   }
-  graph::SetColor(0);
-  constexpr int kFirst = 28, kLast = 28 * (kBoardSize + 1);
-  for (int at = kFirst; at <= kLast; at += 28) {
-    graph::Line(kFirst, at, kLast, at);
-    graph::Line(at, kFirst, at, kLast);
-  }
+  thin ? graph::SetColor(0) : DrawGrid();
   mouse::ShowMouse();
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace graph {
 
@@ -233,6 +234,27 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> bitmap);
 // OrPut, AndPut or NotPut; a buffer shorter than its header says draws
 // nothing.
 void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op);
+
+// ---- Pictures (what the game draws once and puts back: tiles, the board) ----
+// A rectangle of the active page's pixels (those outside the screen 0).
+// Only TakePicture makes one, so its pixels are colours as a page holds
+// them and putting it copies its rows whole, where an image's bytes, which
+// may come from anywhere, are made colours one by one.
+class TPicture {
+ public:
+  TPicture() = default;  // empty: puts nothing
+
+ private:
+  friend TPicture TakePicture(int x1, int y1, int x2, int y2);
+  friend void PutPicture(int x, int y, const TPicture& picture);
+  long long width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
+// The rectangle between two corners; empty, with grError, in text mode or
+// for a side longer than the screen's.
+TPicture TakePicture(int x1, int y1, int x2, int y2);
+// Puts a picture with its top left at (x, y), as PutImage with CopyPut.
+void PutPicture(int x, int y, const TPicture& picture);
 
 // ---- Text (every screen; the buttons fit their captions with TextWidth and
 // TextHeight) ----

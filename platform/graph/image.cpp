@@ -70,6 +70,45 @@ void CopyRow(std::uint8_t* dst, const std::uint8_t* src, long long n) {
   CopyWord(dst + n - 8, src + n - 8);
 }
 
+// The rectangle's pixels row by row into `out`: what lies on the screen
+// copied and the rest 0.
+void ReadRows(const TRect& rect, std::uint8_t* out) {
+  const TClip screen = ScreenClip();
+  const std::uint8_t* pixels = ActivePixels();
+  const long long first = std::max(rect.left, screen.x1);
+  const long long last = std::min(rect.left + rect.width - 1, screen.x2);
+  for (long long y = rect.top; y < rect.top + rect.height; ++y, out += rect.width) {
+    std::fill(out, out + rect.width, std::uint8_t{0});
+    if (y < screen.y1 || y > screen.y2 || first > last) continue;
+    std::memcpy(out + (first - rect.left),
+                pixels + static_cast<std::size_t>(y * State().width + first),
+                static_cast<std::size_t>(last - first + 1));
+  }
+}
+
+// For each row of a width x height rectangle of pixels put with its top
+// left at viewport (x, y) that the clip leaves: `put(dst, src, n)` with the
+// page's first visible pixel of the row, the rectangle's offset of it and
+// the count. Only the rows and columns inside the clip are visited.
+template <typename TPut>
+void PutRows(int x, int y, long long width, long long height, TPut put) {
+  const TClip clip = DrawClip();
+  const long long left = State().view.X1 + static_cast<long long>(x);
+  const long long top = State().view.Y1 + static_cast<long long>(y);
+  const long long row_first = std::max(top, clip.y1),
+                  row_last = std::min(top + height - 1, clip.y2);
+  const long long col_first = std::max(left, clip.x1),
+                  col_last = std::min(left + width - 1, clip.x2);
+  std::uint8_t* pixels = ActivePixels();
+  const long long stride = State().width;
+  for (long long sy = row_first; sy <= row_last && col_first <= col_last; ++sy) {
+    put(pixels + static_cast<std::size_t>(sy * stride + col_first),
+        static_cast<std::size_t>((sy - top) * width + (col_first - left)),
+        col_last - col_first + 1);
+  }
+  NoteDrawn();
+}
+
 }  // namespace
 }  // namespace internal
 
@@ -91,19 +130,7 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> bitmap) {
   bitmap[1] = static_cast<std::uint8_t>(w >> 8);
   bitmap[2] = static_cast<std::uint8_t>(h & 0xFF);
   bitmap[3] = static_cast<std::uint8_t>(h >> 8);
-  // Row by row, what lies on the screen copied and the rest left 0.
-  const internal::TClip screen = internal::ScreenClip();
-  const std::uint8_t* pixels = internal::ActivePixels();
-  std::uint8_t* out = bitmap.data() + internal::kHeaderSize;
-  const long long first = std::max(rect.left, screen.x1);
-  const long long last = std::min(rect.left + rect.width - 1, screen.x2);
-  for (long long y = rect.top; y < rect.top + rect.height; ++y, out += rect.width) {
-    std::fill(out, out + rect.width, std::uint8_t{0});
-    if (y < screen.y1 || y > screen.y2 || first > last) continue;
-    std::memcpy(out + (first - rect.left),
-                pixels + static_cast<std::size_t>(y * State().width + first),
-                static_cast<std::size_t>(last - first + 1));
-  }
+  internal::ReadRows(rect, bitmap.data() + internal::kHeaderSize);
 }
 
 void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op) {
@@ -115,29 +142,38 @@ void PutImage(int x, int y, std::span<const std::uint8_t> bitmap, int op) {
   if (bitmap.size() < internal::kHeaderSize + static_cast<std::size_t>(width * height)) {
     return internal::Fail(grError);
   }
-  const internal::TClip clip = internal::DrawClip();
-  const long long left = State().view.X1 + static_cast<long long>(x);
-  const long long top = State().view.Y1 + static_cast<long long>(y);
-  // Only the rows and columns inside the clip are visited.
-  const long long row_first = std::max(top, clip.y1),
-                  row_last = std::min(top + height - 1, clip.y2);
-  const long long col_first = std::max(left, clip.x1),
-                  col_last = std::min(left + width - 1, clip.x2);
-  std::uint8_t* pixels = internal::ActivePixels();
-  const long long stride = State().width;
-  for (long long sy = row_first; sy <= row_last; ++sy) {
-    const std::uint8_t* src =
-        bitmap.data() + internal::kHeaderSize + static_cast<std::size_t>((sy - top) * width);
-    std::uint8_t* dst = pixels + static_cast<std::size_t>(sy * stride);
-    if (op == CopyPut) {  // the common case, without a choice for every pixel
-      internal::CopyRow(dst + col_first, src + (col_first - left), col_last - col_first + 1);
-      continue;
+  const std::uint8_t* src = bitmap.data() + internal::kHeaderSize;
+  internal::PutRows(x, y, width, height, [src, op](std::uint8_t* dst, std::size_t at, long long n) {
+    // The common case first, without a choice for every pixel.
+    if (op == CopyPut) return internal::CopyRow(dst, src + at, n);
+    for (long long i = 0; i < n; ++i) {
+      dst[i] = internal::Combine(dst[i], src[at + static_cast<std::size_t>(i)] & MaxColors, op);
     }
-    for (long long sx = col_first; sx <= col_last; ++sx) {
-      dst[sx] = internal::Combine(dst[sx], src[sx - left] & MaxColors, op);
-    }
+  });
+}
+
+TPicture TakePicture(int x1, int y1, int x2, int y2) {
+  const internal::TRect rect = internal::Normalised(x1, y1, x2, y2);
+  TPicture picture;
+  if (!State().active || rect.width == 0 || rect.width > State().width ||
+      rect.height > State().height) {
+    internal::Fail(grError);
+    return picture;
   }
-  internal::NoteDrawn();
+  picture.width_ = rect.width;
+  picture.height_ = rect.height;
+  picture.pixels_.resize(static_cast<std::size_t>(rect.width * rect.height));
+  internal::ReadRows(rect, picture.pixels_.data());
+  return picture;
+}
+
+void PutPicture(int x, int y, const TPicture& picture) {
+  if (picture.pixels_.empty()) return;
+  const std::uint8_t* src = picture.pixels_.data();
+  internal::PutRows(x, y, picture.width_, picture.height_,
+                    [src](std::uint8_t* dst, std::size_t at, long long n) {
+                      std::memcpy(dst, src + at, static_cast<std::size_t>(n));
+                    });
 }
 
 }  // namespace graph

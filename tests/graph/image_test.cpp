@@ -1,5 +1,5 @@
 // Images and pages: GetImage and PutImage with every combination, refused
-// buffers, and the two-page mode with its active and visible page.
+// buffers, pictures, and the two-page mode with its active and visible page.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -133,6 +133,64 @@ TEST_F(GraphTest, ImagesAreClippedAndBadBuffersRefused) {
   EXPECT_EQ(GraphResult(), grError);
   EXPECT_EQ(small, std::vector<std::uint8_t>(10, 0xAA));
   EXPECT_EQ(graphtest::CountColour(White), 150);
+}
+
+// A picture holds the pixels as they were (0 beyond the screen), and is put
+// as an image of them is with CopyPut, clipped the same way.
+TEST_F(GraphTest, APictureIsPutAsItsImageWouldBe) {
+  const auto background = [] {
+    SetViewPort(0, 0, 639, 479, ClipOn);
+    SetFillStyle(SolidFill, Cyan);
+    Bar(0, 0, 639, 479);
+  };
+  background();
+  PutPixel(0, 0, 1);
+  PutPixel(1, 0, 2);
+  PutPixel(0, 1, 4);
+  PutPixel(1, 1, 8);
+  const TPicture corner = TakePicture(-1, -1, 1, 1);
+  PutPicture(20, 20, corner);
+  EXPECT_EQ(Area(20, 20, 22, 22), (Rows{"...", ".12", ".48"}));
+
+  SetFillStyle(HatchFill, LightRed);
+  Bar(0, 0, 29, 19);
+  const TPicture picture = TakePicture(0, 0, 29, 19);
+  const auto image = Capture(0, 0, 29, 19);
+  struct TCase {
+    TViewPortSettings view;
+    int x, y;
+  } cases[] = {
+      {{0, 0, 639, 479, true}, 100, 100},   // whole
+      {{50, 60, 70, 75, true}, -5, -3},     // cut by the viewport on every side
+      {{620, 470, 639, 479, false}, 5, 2},  // off the screen, the viewport not clipping
+      {{0, 0, 639, 479, true}, 700, 10},    // beyond the screen: nothing
+  };
+  for (const TCase& c : cases) {
+    background();
+    SetViewPort(c.view.X1, c.view.Y1, c.view.X2, c.view.Y2, c.view.Clip);
+    PutImage(c.x, c.y, image, CopyPut);
+    const auto expected = Capture(-c.view.X1, -c.view.Y1, 639 - c.view.X1, 479 - c.view.Y1);
+    background();
+    SetViewPort(c.view.X1, c.view.Y1, c.view.X2, c.view.Y2, c.view.Clip);
+    PutPicture(c.x, c.y, picture);
+    EXPECT_EQ(Capture(-c.view.X1, -c.view.Y1, 639 - c.view.X1, 479 - c.view.Y1), expected)
+        << c.x << ", " << c.y;
+  }
+}
+
+TEST_F(GraphTest, APictureLargerThanTheScreenOrInTextModeIsEmpty) {
+  SetFillStyle(SolidFill, White);
+  Bar(0, 0, 639, 479);
+  const TPicture wide = TakePicture(0, 0, 640, 0);
+  EXPECT_EQ(GraphResult(), grError);
+  ClearDevice();
+  PutPicture(0, 0, wide);
+  PutPicture(0, 0, TPicture{});
+  EXPECT_EQ(graphtest::CountColour(White), 0);
+  CloseGraph();
+  const TPicture none = TakePicture(0, 0, 9, 9);
+  EXPECT_EQ(GraphResult(), grError);
+  PutPicture(0, 0, none);
 }
 
 TEST_F(GraphTest, TwoPagesWithActiveAndVisiblePage) {
