@@ -118,11 +118,19 @@ void DrawLettersLeft() {
   Text(10, 0, "Restbuchstaben:");
   static const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"_cp437;
   const std::array<int, 256> in_bag = InBagByLetter();
-  for (int k = 0; k < static_cast<int>(kLetters.size()); ++k) {
+  // Each count stands on a black field that reaches the next one's first
+  // row. A count, descenders and all, is less high than that, so the
+  // fields may all be one bar (not so in the default font, whose size-5
+  // digits reach further).
+  const int rows = static_cast<int>(kLetters.size());
+  const int height = graph::TextHeight("0");
+  const bool one_bar = height + height / 3 < 15;
+  graph::SetFillStyle(graph::SolidFill, 0);
+  if (one_bar) graph::Bar(50, 20, 70, 20 + 15 * rows);
+  for (int k = 0; k < rows; ++k) {
     const int y = 20 + 15 * k;
     Text(10, y, std::string_view(kLetters).substr(static_cast<std::size_t>(k), 1));
-    graph::SetFillStyle(graph::SolidFill, 0);
-    graph::Bar(50, y, 70, y + 15);
+    if (!one_bar) graph::Bar(50, y, 70, y + 15);
     Text(50, y, Decimal(in_bag[static_cast<unsigned char>(kLetters[k])]));
   }
   Text(0, 455, "Gesamt:");
