@@ -216,9 +216,10 @@ void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long 
   const long long step = place.vertical ? -width : 1;  // from one column to the next
   const long long row_step = place.vertical ? 1 : width;
   const long long size = width * State().height;
-  for (long long row = first_row; row <= last_row; ++row) {
-    const std::uint8_t* bits = face.bits + g.first + row * stride;
-    const long long start = sy * width + sx + row * row_step;
+  // The first visible row's bits and place, then one row on at a time.
+  const std::uint8_t* bits = face.bits + g.first + first_row * static_cast<long long>(stride);
+  long long start = sy * width + sx + first_row * row_step;
+  for (long long row = first_row; row <= last_row; ++row, bits += stride, start += row_step) {
     if (place.vertical) {
       DrawBitmapRow(bits, static_cast<int>(first), static_cast<int>(last), pixels, start, step,
                     color);
