@@ -20,6 +20,16 @@ struct TClip {
   long long x1, y1, x2, y2;
   bool Empty() const { return x1 > x2 || y1 > y2; }
   bool Contains(long long x, long long y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  bool operator==(const TClip&) const = default;
+};
+
+// The rectangle of one page last cleared, and the bounds of every pixel
+// written since (on any page: a write elsewhere only widens them), so
+// that clearing it again need clear only those. Mode changes forget it.
+struct TClearedArea {
+  int page = -1;  // none
+  TClip area{0, 0, -1, -1};
+  TClip written{0, 0, -1, -1};
 };
 
 using TRgb = std::array<std::uint8_t, 3>;
@@ -66,6 +76,7 @@ struct TGraphState : TDrawSettings {
 
   std::uint64_t generation = 0;
   display::TBackend backend;
+  TClearedArea cleared;
 };
 
 // The one state of the library; inline, as every primitive asks for it
@@ -116,6 +127,17 @@ inline TClip DrawClip() {
     clip.y2 = std::min<long long>(clip.y2, s.view.Y2);
   }
   return clip;
+}
+
+// Every write of pixels tells the bounds of what it writes (screen
+// coordinates; wider bounds are safe), for the clears.
+inline void NoteWritten(long long x1, long long y1, long long x2, long long y2) {
+  TClip& w = State().cleared.written;
+  if (w.Empty()) {
+    w = {x1, y1, x2, y2};
+    return;
+  }
+  w = {std::min(w.x1, x1), std::min(w.y1, y1), std::max(w.x2, x2), std::max(w.y2, y2)};
 }
 
 // Notes that the program drew (on either page).

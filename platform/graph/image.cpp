@@ -99,6 +99,9 @@ void PutRows(int x, int y, long long width, long long height, TPut put) {
                   row_last = std::min(top + height - 1, clip.y2);
   const long long col_first = std::max(left, clip.x1),
                   col_last = std::min(left + width - 1, clip.x2);
+  if (row_first <= row_last && col_first <= col_last) {
+    NoteWritten(col_first, row_first, col_last, row_last);
+  }
   std::uint8_t* pixels = ActivePixels();
   const long long stride = State().width;
   for (long long sy = row_first; sy <= row_last && col_first <= col_last; ++sy) {

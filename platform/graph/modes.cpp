@@ -46,6 +46,7 @@ bool EnterMode(int mode) {
                                                  static_cast<std::size_t>(shape.height)));
   s.active_page = 0;
   s.visual_page = 0;
+  s.cleared = {};
   GraphDefaults();
   return true;
 }
@@ -148,6 +149,7 @@ void CloseGraph() {
   if (!s.active) return;
   s.active = false;
   s.page_pixels.clear();
+  s.cleared = {};
   ++s.generation;
   if (s.backend.LeaveGraphics) s.backend.LeaveGraphics();
 }

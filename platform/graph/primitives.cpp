@@ -108,8 +108,7 @@ void GetViewSettings(TViewPortSettings& settings) {
 
 void ClearViewPort() {
   TGraphState& s = State();
-  internal::FillRect(s.view.X1, s.view.Y1, s.view.X2, s.view.Y2, internal::FillPatternOf(EmptyFill),
-                     0, internal::ScreenClip());
+  if (s.active) internal::ClearArea({s.view.X1, s.view.Y1, s.view.X2, s.view.Y2});
   s.cp_x = 0;
   s.cp_y = 0;
   internal::NoteDrawn();
@@ -117,8 +116,7 @@ void ClearViewPort() {
 
 void ClearDevice() {
   TGraphState& s = State();
-  internal::FillRect(0, 0, s.width - 1, s.height - 1, internal::FillPatternOf(EmptyFill), 0,
-                     internal::ScreenClip());
+  if (s.active) internal::ClearArea({0, 0, s.width - 1, s.height - 1});
   s.cp_x = 0;
   s.cp_y = 0;
   internal::NoteDrawn();

@@ -82,6 +82,11 @@ void DrawSolidRun(long long x0, long long y0, long long x1, long long y1, std::u
       across ? std::min(std::max(x0, x1), clip.x2) : std::min(std::max(y0, y1), clip.y2);
   if (lo > hi) return;
   const int half = thickness == ThickWidth ? 1 : 0;
+  if (across) {
+    NoteWritten(lo, y0 - half, hi, y0 + half);
+  } else {
+    NoteWritten(x0 - half, lo, x0 + half, hi);
+  }
   std::uint8_t* const pixels = ActivePixels();
   const auto width = static_cast<std::size_t>(State().width);
   for (long long k = -half; k <= half; ++k) {
@@ -102,6 +107,7 @@ void DrawSolidRun(long long x0, long long y0, long long x1, long long y1, std::u
 
 void Plot(long long x, long long y, std::uint8_t color, const TClip& clip) {
   if (!clip.Contains(x, y)) return;
+  NoteWritten(x, y, x, y);
   ActivePixels()[Offset(x, y)] = color;
 }
 
@@ -112,6 +118,7 @@ void FillRect(long long x1, long long y1, long long x2, long long y2, const TFil
   const long long top = std::max(std::min(y1, y2), clip.y1);
   const long long bottom = std::min(std::max(y1, y2), clip.y2);
   if (left > right || top > bottom) return;
+  NoteWritten(left, top, right, bottom);
   std::uint8_t* pixels = ActivePixels();
   const auto span = static_cast<std::size_t>(right - left + 1);
   const auto width = static_cast<std::size_t>(State().width);
@@ -136,6 +143,20 @@ void FillRect(long long x1, long long y1, long long x2, long long y2, const TFil
   }
 }
 
+void ClearArea(const TClip& area) {
+  FlushPending();  // what is owed is written before the bounds are read
+  TGraphState& s = State();
+  TClip rest = area;
+  if (s.cleared.page == s.active_page && s.cleared.area == area) {
+    const TClip& w = s.cleared.written;
+    rest = {std::max(area.x1, w.x1), std::max(area.y1, w.y1), std::min(area.x2, w.x2),
+            std::min(area.y2, w.y2)};
+  }
+  if (!rest.Empty())
+    FillRect(rest.x1, rest.y1, rest.x2, rest.y2, FillPatternOf(EmptyFill), 0, ScreenClip());
+  s.cleared = {s.active_page, area, {0, 0, -1, -1}};
+}
+
 void DrawLine(long long x0, long long y0, long long x1, long long y1, std::uint8_t color,
               std::uint16_t pattern, int thickness, const TClip& clip) {
   if (clip.Empty()) return;
@@ -154,6 +175,9 @@ void DrawLine(long long x0, long long y0, long long x1, long long y1, std::uint8
   if (steps.first > steps.last) return;
 
   const int half = thickness == ThickWidth ? 1 : 0;
+  NoteWritten(
+      std::max(std::min(x0, x1) - half, clip.x1), std::max(std::min(y0, y1) - half, clip.y1),
+      std::min(std::max(x0, x1) + half, clip.x2), std::min(std::max(y0, y1) + half, clip.y2));
   // The page and its width once for the whole line, not for every pixel.
   std::uint8_t* const pixels = ActivePixels();
   const auto width = static_cast<std::size_t>(State().width);

@@ -21,6 +21,11 @@ void Plot(long long x, long long y, std::uint8_t color, const TClip& clip);
 void FillRect(long long x1, long long y1, long long x2, long long y2, const TFillPattern& pattern,
               std::uint8_t color, const TClip& clip);
 
+// Sets a rectangle of the screen (inclusive, not empty) to index 0. When
+// it is the one cleared last, only what was written in it since is
+// cleared again.
+void ClearArea(const TClip& area);
+
 // A line from (x0, y0) to (x1, y1) inclusive. The 16-bit `pattern` is
 // stepped along the longer axis from the first point on, its top bit
 // first; `thickness` 3 adds the neighbouring pixel on each side across that

@@ -212,7 +212,12 @@ void DrawBitmapGlyph(const fonts::TBitmapFace& face, unsigned char c, long long 
   const long long first_row = std::max(0LL, (place.vertical ? clip.x1 : clip.y1) - across);
   const long long last_row =
       std::min<long long>(g.height - 1, (place.vertical ? clip.x2 : clip.y2) - across);
-  if (first > last) return;
+  if (first > last || first_row > last_row) return;
+  if (place.vertical) {  // column c of row r lies at (sx + r, sy - c)
+    NoteWritten(sx + first_row, sy - last, sx + last_row, sy - first);
+  } else {
+    NoteWritten(sx + first, sy + first_row, sx + last, sy + last_row);
+  }
   const long long step = place.vertical ? -width : 1;  // from one column to the next
   const long long row_step = place.vertical ? 1 : width;
   const long long size = width * State().height;

@@ -275,4 +275,70 @@ TEST_F(GraphTest, ClearDeviceUsesIndexZeroAndHomesThePosition) {
   EXPECT_EQ(GetX(), 3);
 }
 
+// A clear after a clear of the same viewport clears only what was drawn in
+// between: whatever drew it, on whichever page, the viewport ends blank,
+// and the pixels beside it keep what they held.
+void DrawOwed() {
+  SetFillStyle(SolidFill, Yellow);
+  Bar(-20, 40, 15, 45);
+}
+
+TEST_F(GraphTest, AClearedViewportIsBlankWhateverWasDrawnSince) {
+  const struct TCase {
+    const char* what;
+    void (*draw)();
+  } cases[] = {
+      {"pixel", [] { PutPixel(5, 7, White); }},
+      {"bar", [] { Bar(190, 140, 260, 170); }},
+      {"thick line",
+       [] {
+         SetLineStyle(SolidLn, 0, ThickWidth);
+         Line(-5, 30, 250, 30);
+         Line(60, -5, 60, 200);
+       }},
+      {"dashed line",
+       [] {
+         SetLineStyle(DashedLn, 0, NormWidth);
+         Line(-30, -20, 230, 180);
+       }},
+      {"circle", [] { Circle(0, 0, 30); }},
+      {"bitmap text",
+       [] {
+         SetTextStyle(SmallFont, HorizDir, 4);
+         OutTextXY(150, 100, "Wort");
+         SetTextStyle(SmallFont, VertDir, 4);
+         OutTextXY(20, 60, "Wort");
+       }},
+      {"stroked text",
+       [] {
+         SetTextStyle(TriplexFont, HorizDir, 4);
+         OutTextXY(-10, 20, "Xy");
+       }},
+      {"image and picture",
+       [] {
+         static const std::vector<std::uint8_t> image = {1, 0, 1, 0, 12, 13, 14, 15};
+         PutImage(-1, 10, image, XORPut);
+         PutPicture(180, 120, TakePicture(400, 0, 439, 30));
+       }},
+      {"drawing owed", [] { SetPendingDraw(DrawOwed); }},
+      {"nothing", [] {}},
+  };
+  for (const TCase& c : cases) {
+    for (const bool clip : {ClipOn, ClipOff}) {
+      SetViewPort(0, 0, 639, 479, ClipOn);
+      SetFillStyle(SolidFill, LightCyan);
+      Bar(0, 0, 639, 479);
+      SetViewPort(100, 80, 300, 250, clip);
+      ClearViewPort();
+      SetFillStyle(SolidFill, LightRed);
+      SetColor(LightGreen);
+      c.draw();
+      ClearViewPort();
+      EXPECT_EQ(graphtest::CountColour(0), 201 * 171) << c.what << ", clip " << clip;
+      SetViewPort(0, 0, 639, 479, ClipOn);
+      GraphDefaults();
+    }
+  }
+}
+
 }  // namespace
