@@ -1,7 +1,10 @@
 // Fuzz entry point: the input is read as a program of graphics calls with
 // arbitrary arguments (and arbitrary image buffers), run on a fresh screen.
 // Nothing may write or read outside the framebuffer or take unbounded time,
-// and every pixel stays a colour index 0 to 15.
+// and every pixel stays a colour index 0 to 15. A clear leaves its whole
+// rectangle of the active page at index 0, however little of it the layer
+// found it had to write again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 
 #include "platform/graph/display.h"
 #include "platform/graph/graph.h"
+#include "platform/graph/graph_internal.h"
 
 namespace {
 
@@ -36,6 +40,21 @@ class TInput {
   const std::uint8_t* data_;
   std::size_t size_, pos_ = 0;
 };
+
+void RequireCleared(bool viewport) {
+  using namespace graph;
+  const std::uint8_t* pixels = internal::ActivePixels();
+  if (pixels == nullptr) return;
+  TViewPortSettings view{0, 0, GetMaxX(), GetMaxY(), true};
+  if (viewport) GetViewSettings(view);
+  const int width = GetMaxX() + 1;
+  for (int y = view.Y1; y <= view.Y2; ++y) {
+    const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
+    if (std::any_of(row + view.X1, row + view.X2 + 1, [](std::uint8_t p) { return p != 0; })) {
+      std::abort();
+    }
+  }
+}
 
 void Step(TInput& in) {
   using namespace graph;
@@ -118,9 +137,12 @@ void Step(TInput& in) {
     case 21:
       SetBkColor(in.Int());
       break;
-    case 22:
-      in.Byte() & 1 ? ClearViewPort() : ClearDevice();
+    case 22: {
+      const bool viewport = in.Byte() & 1;
+      viewport ? ClearViewPort() : ClearDevice();
+      RequireCleared(viewport);
       break;
+    }
     default: {
       MoveTo(in.Int(), in.Int());
       LineTo(in.Int(), in.Int());
