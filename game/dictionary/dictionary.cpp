@@ -78,23 +78,21 @@ std::uint64_t FileRun(std::int64_t BitPos) {
   return OutOfRange(BitPos) ? 0 : DictFile->BitsAt(static_cast<std::int32_t>(BitPos), 64);
 }
 
+// Calls `read(run)` with the source of 64-bit runs that DictFile's reads
+// take: the flat copy or DictFile itself, or (without a dictionary) bits
+// that all read 0. Each source is its own instance of `read`, with its
+// runs inlined, so that a lookup asks which source once, not at each node.
+template <typename TRead>
+[[gnu::always_inline]] inline auto WithRun(const TRead& read) {
+  if (!DictFile) return read([](std::int64_t) { return std::uint64_t{0}; });
+  if (Flat.Owner == DictFile.get()) return read([](std::int64_t pos) { return FlatRun(pos); });
+  return read([](std::int64_t pos) { return FileRun(pos); });
+}
+
 // The 64 bits from BitPos from the flat copy or through DictFile; 0
 // without a dictionary.
 std::uint64_t Run(std::int64_t BitPos) {
-  if (!DictFile) return 0;
-  return Flat.Owner == DictFile.get() ? FlatRun(BitPos) : FileRun(BitPos);
-}
-
-// The node at BitPos from the flat copy, from DictFile, or (without a
-// dictionary) from bits that all read 0. Inline in each of its two
-// callers, the node reader and the lookup.
-[[gnu::always_inline]] inline internal::TNodeFields NodeAt(std::int64_t BitPos) {
-  if (!DictFile) return internal::ParseNode([](std::int64_t) { return std::uint64_t{0}; }, BitPos);
-  // Through lambdas, each reader its own instance, with its reads inlined.
-  if (Flat.Owner == DictFile.get()) {
-    return internal::ParseNode([](std::int64_t pos) { return FlatRun(pos); }, BitPos);
-  }
-  return internal::ParseNode([](std::int64_t pos) { return FileRun(pos); }, BitPos);
+  return WithRun([BitPos](const auto& run) { return run(BitPos); });
 }
 
 // A letter code: the first match by length, then by letter index, among the
@@ -208,20 +206,20 @@ std::int64_t ReadLink(std::int64_t& BitPos) {
 }
 
 int ReadNode(std::int32_t BitPos, char& Letter, std::int32_t& Child, std::int32_t& Sibling) {
-  const internal::TNodeFields node = NodeAt(BitPos);
+  const internal::TNodeFields node =
+      WithRun([BitPos](const auto& run) { return internal::ParseNode(run, BitPos); });
   Letter = LetterOf(node.Letter);
   Child = AsPosition(node.Child);
   Sibling = AsPosition(node.Sibling);
   return node.Kind;
 }
 
-bool IsWord(std::string_view Word) {
-  if (Word.empty() || LetterIndex(Word[0]) < 0 || !DictFile) return false;
-  if (const internal::TDecodedTree* tree = internal::DecodedTree()) {
-    return tree->Contains(Word);
-  }
-  // The node's fields as ReadNode takes them apart, compared by letter
-  // index, each letter's index looked up once.
+namespace {
+
+// IsWord from the bits of `run`: the node's fields as ReadNode takes them
+// apart, compared by letter index, each letter's index looked up once.
+template <typename TRun>
+bool LookUpBits(const TRun& run, std::string_view Word) {
   const std::int64_t end = DictionaryBits();
   std::int64_t pos = 0;
   int letter = LetterIndex(Word[0]);
@@ -229,7 +227,7 @@ bool IsWord(std::string_view Word) {
     // Beyond the file every node is a word-end "Ü" whose siblings are the
     // same: the rest of the walk is known without taking it.
     if (pos >= end) return Word[k] == kLetterUe && k + 1 == Word.size();
-    const internal::TNodeFields node = NodeAt(pos);
+    const internal::TNodeFields node = internal::ParseNode(run, pos);
     if (node.Letter == letter) {
       if (k + 1 == Word.size()) return node.Kind != kContinuationsOnly;
       pos = AsPosition(node.Child);
@@ -239,6 +237,16 @@ bool IsWord(std::string_view Word) {
     }
     if (pos == 0) return false;
   }
+}
+
+}  // namespace
+
+bool IsWord(std::string_view Word) {
+  if (Word.empty() || LetterIndex(Word[0]) < 0 || !DictFile) return false;
+  if (const internal::TDecodedTree* tree = internal::DecodedTree()) {
+    return tree->Contains(Word);
+  }
+  return WithRun([Word](const auto& run) { return LookUpBits(run, Word); });
 }
 
 namespace {
