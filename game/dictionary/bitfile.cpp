@@ -14,9 +14,17 @@ std::unique_ptr<TCachedFile> TCachedFile::Init(std::string_view FileName, std::i
   return file;
 }
 
-// The chain is freed block by block: a long chain must not recurse.
+namespace {
+
+// A chain is freed block by block: a long chain must not recurse.
+void FreeChain(std::unique_ptr<TCacheBlock>& blocks) {
+  while (blocks) blocks = std::move(blocks->Next);
+}
+
+}  // namespace
+
 TCachedFile::~TCachedFile() {
-  while (Blocks) Blocks = std::move(Blocks->Next);
+  FreeChain(Blocks);
 }
 
 bool TCachedFile::InitCachedFile(std::string_view FileName, std::int32_t MaxSize) {
@@ -27,12 +35,24 @@ bool TCachedFile::InitCachedFile(std::string_view FileName, std::int32_t MaxSize
     return false;
   }
   FileSize = static_cast<std::int32_t>(size);
-  if (MaxSize <= 0 || MaxSize > FileSize) MaxSize = FileSize;
-  WindowSize = MaxSize;
-  if (!AllocateChain(MaxSize)) {
+  if (!InitWindow(MaxSize)) {
     File.Close();
     return false;
   }
+  return true;
+}
+
+// A window of the open file made anew; the one before stays when memory
+// runs out.
+bool TCachedFile::InitWindow(std::int32_t MaxSize) {
+  if (MaxSize <= 0 || MaxSize > FileSize) MaxSize = FileSize;
+  std::unique_ptr<TCacheBlock> before = std::move(Blocks);
+  if (!AllocateChain(MaxSize)) {
+    Blocks = std::move(before);
+    return false;
+  }
+  FreeChain(before);
+  WindowSize = MaxSize;
   Fill(0);
   Seek(0);
   return true;
@@ -52,7 +72,7 @@ bool TCachedFile::AllocateChain(std::int32_t Size) {
       Blocks = std::move(block);
     }
   } catch (const std::bad_alloc&) {
-    while (Blocks) Blocks = std::move(Blocks->Next);
+    FreeChain(Blocks);
     return false;
   }
   return true;
@@ -116,6 +136,12 @@ std::unique_ptr<TBitFile> TBitFile::Init(std::string_view FileName, std::int32_t
 bool TBitFile::InitBitFile(std::string_view FileName, std::int32_t MaxSize, bool msb_first) {
   if (!InitCachedFile(FileName, MaxSize)) return false;
   MsbFirst = msb_first;
+  SeekBit(0);
+  return true;
+}
+
+bool TBitFile::Rewindow(std::int32_t MaxSize) {
+  if (!InitWindow(MaxSize)) return false;
   SeekBit(0);
   return true;
 }
@@ -239,19 +265,30 @@ std::uint64_t TBitFile::BitsAt(std::int32_t BitPos, int Count) {
   return RunByBytes(BitPos, Count);
 }
 
-// BitsAt from the byte at Position on, taken by ReadByte, which moves the
-// window as the run needs: the bytes that ReadBits would take, each when
-// the one before is used up, gathered first and taken apart at once.
+// BitsAt from the byte at Position on, taken as ReadByte takes them, a
+// block's share at a time: the bytes that ReadBits would take, each when
+// the one before is used up, gathered first (the window moving on where a
+// block of it is used up) and taken apart at once.
 std::uint64_t TBitFile::RunByBytes(std::int32_t BitPos, int Count) {
   const int end = (BitPos & 7) + Count;  // the bit after the run, from the byte of BitPos
+  const int want = (end >> 3) + 1;       // with the byte left in hand
   std::uint8_t bytes[9] = {};            // zeros past the file's end
-  bytes[0] = ReadByte();
-  int taken = 1;
-  for (; taken <= end >> 3; ++taken) {
-    if (TCachedFile::Eof()) break;
-    bytes[taken] = ReadByte();
+  int taken = 0;
+  while (taken < want && Position < FileSize) {
+    const int take = std::min(want - taken, CurBlock->Size - CurOffset);
+    std::copy_n(CurBlock->Data.get() + CurOffset, take, bytes + taken);
+    taken += take;
+    CurOffset = static_cast<std::uint16_t>(CurOffset + take);
+    Position += take;
+    if (Position == FileSize || CurOffset < CurBlock->Size) break;
+    if (CurBlock->Next) {
+      CurBlock = CurBlock->Next.get();
+      CurOffset = 0;
+    } else {
+      Seek(Position);
+    }
   }
-  if (taken > end >> 3) {  // the next byte is left in hand
+  if (taken == want) {  // the next byte is left in hand
     BitBuffer = static_cast<std::uint8_t>(bytes[end >> 3] << (end & 7));
     BitCount = static_cast<std::uint8_t>(end & 7);
   } else {  // the read ran to the end of the file

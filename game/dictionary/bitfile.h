@@ -61,6 +61,9 @@ class TCachedFile {
   TCachedFile() = default;
   // The constructor's steps; false when construction fails (all released).
   bool InitCachedFile(std::string_view FileName, std::int32_t MaxSize);
+  // Its window, MaxSize bytes (<= 0: the whole file) loaded from the start;
+  // false when memory runs out (the window before then stays).
+  bool InitWindow(std::int32_t MaxSize);
 
  private:
   bool AllocateChain(std::int32_t Size);
@@ -71,6 +74,12 @@ class TBitFile : public TCachedFile {
   // Init: the cached file, then SeekBit(0); nothing when that failed.
   static std::unique_ptr<TBitFile> Init(std::string_view FileName, std::int32_t MaxSize,
                                         bool msb_first);
+
+  // The open file read afresh through a window of MaxSize bytes (<= 0:
+  // the whole file), as Init would leave a new object on it, without
+  // opening it again (the fuzz harness reads one file both ways); false
+  // when memory runs out (the object is then as it was).
+  bool Rewindow(std::int32_t MaxSize);
 
   bool Eof() override;                        // BitCount > 7: no byte loaded
   virtual void SeekBit(std::int32_t BitPos);  // the next ReadBit yields bit BitPos

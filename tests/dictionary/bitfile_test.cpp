@@ -212,7 +212,8 @@ TBitState StateOf(const TBitFile& file) {
 // leave a twin, step after step: inside a block, at its last bytes, across
 // the block boundary of a two-block window, at the window's ends (reloads),
 // in a window smaller than a run of 64 bits and at the file's end, in both
-// bit orders.
+// bit orders. The one that reads at once was read whole first and then
+// given its window (Rewindow), which leaves it as the twin's Init does.
 TEST(BitFileTest, BitsAtReadsAsSeekAndReadBits) {
   struct Case {
     std::size_t size;
@@ -226,9 +227,12 @@ TEST(BitFileTest, BitsAtReadsAsSeekAndReadBits) {
   for (const Case& c : cases) {
     const Bytes bytes = Pattern(c.size, 9);
     for (bool msb : {true, false}) {
-      auto fast = Open(bytes, c.window, msb);
+      auto fast = Open(bytes, 0, msb);
+      fast->BitsAt(8 * static_cast<std::int32_t>(c.size) - 20, 64);
+      ASSERT_TRUE(fast->Rewindow(c.window));
       auto twin = Open(bytes, c.window, msb);
-      std::size_t mismatches = 0;
+      EXPECT_EQ(fast->WindowSize, c.window);
+      std::size_t mismatches = !(StateOf(*fast) == StateOf(*twin));
       for (std::int32_t from : c.bytes) {
         for (std::int32_t pos = 8 * from; pos < 8 * (from + 12); ++pos) {
           for (int count : {0, 1, 7, 8, 9, 17, 25, 31, 32, 33, 47, 57, 63, 64}) {

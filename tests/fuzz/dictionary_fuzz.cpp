@@ -137,12 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto probes = Probes(data, size);
   const dicttest::TLineCase& line = dicttest::kLineCases[size % dicttest::kLineCases.size()];
   // An accepted file is read as the opening left it; a damaged one, which
-  // the opening let go, is opened again the same way.
+  // the opening let go, is opened again the same way. Then the same open
+  // file is read again from its start through the window.
   const bool accepted = opened == TDictionaryOpen::kOpened;
   if (!accepted) UseDictionary(TBitFile::Init(path, 0, true));
+  Require(DictFile != nullptr, "a written dictionary cannot be opened");
   const TAnswers fast = Ask(positions, probes, line, accepted);
-  const auto window = static_cast<std::int32_t>(size / 4);
-  UseDictionary(TBitFile::Init(path, window, true), TDictionaryReads::kBitByBit);
+  Require(DictFile->Rewindow(static_cast<std::int32_t>(size / 4)), "no memory for the window");
+  UseDictionary(std::move(DictFile), TDictionaryReads::kBitByBit);
   const TAnswers slow = Ask(positions, probes, line, accepted);
   Require(fast == slow, "the decoded tree and the window read otherwise");
   CloseDictionary();
