@@ -26,6 +26,7 @@ TLineRules::TLineRules(const TLine& Line, const TLine& Marks) {
   const std::uint32_t touching = Filled | anchors;
   const std::uint32_t emptyBefore = empty << 1 | 1;            // or the edge
   const std::uint32_t emptyOrEdge = empty | 1u << kBoardSize;  // after the last square
+  const int complexity = Settings.Complexity;
   std::uint32_t touches = 0, covers = 0;  // starts whose L letters touch, cover an empty square
   for (int L = 1; L <= kBoardSize; ++L) {
     touches |= touching >> (L - 1);
@@ -36,7 +37,7 @@ TLineRules::TLineRules(const TLine& Line, const TLine& Marks) {
     starts &= emptyBefore & emptyOrEdge >> L & covers & (first ? ~0u : touches);
     for (std::uint32_t left = first ? 0 : starts; left != 0; left &= left - 1) {
       const int s0 = std::countr_zero(left);
-      if (std::popcount(anchors >> s0 & ((1u << L) - 1)) > Settings.Complexity) {
+      if (std::popcount(anchors >> s0 & ((1u << L) - 1)) > complexity) {
         starts &= ~(1u << s0);
       }
     }
@@ -44,20 +45,26 @@ TLineRules::TLineRules(const TLine& Line, const TLine& Marks) {
   }
 }
 
-// The placements of length d or more, collected from the longest down.
-TStartsByLength TLineRules::ViableStarts(const TLine& Line, std::size_t RackSize) const {
-  std::array<int, kBoardSize + 1> emptyBefore{};  // the empty squares before q
-  for (int q = 0; q < kBoardSize; ++q) {
-    emptyBefore[q + 1] = emptyBefore[q] + (Line[q] == kEmptySquare);
+// Each start's room, the longest stretch from it with no more empty
+// squares than the rack has tiles, is where the empty square after the
+// rack's last lies; the placements of length d or more are collected from
+// the longest down, beside the starts with room for d.
+TStartsByLength TLineRules::ViableStarts(std::size_t RackSize) const {
+  const std::uint32_t empty = kAllSquares & ~Filled;
+  std::array<TSquares, kBoardSize + 1> byRoom{};  // per room: the starts with just that
+  for (int s0 = 0; s0 < kBoardSize; ++s0) {
+    std::uint32_t beyond = empty >> s0;  // the empty squares from s0 on, s0 at bit 0
+    for (std::size_t k = 0; k < RackSize && beyond != 0; ++k) beyond &= beyond - 1;
+    const int room =
+        beyond != 0 ? std::min(std::countr_zero(beyond), kBoardSize - s0) : kBoardSize - s0;
+    byRoom[room] |= static_cast<TSquares>(1 << s0);
   }
   TStartsByLength viable{};
-  TSquares placements = 0;
+  TSquares placements = 0, roomy = 0;
   for (int d = kBoardSize; d >= 1; --d) {
     placements |= Starts[d];
-    for (int s0 = 0; s0 + d <= kBoardSize; ++s0) {
-      const bool room = emptyBefore[s0 + d] - emptyBefore[s0] <= static_cast<int>(RackSize);
-      if (room && (placements >> s0 & 1)) viable[d] |= 1 << s0;
-    }
+    roomy |= byRoom[d];
+    viable[d] = placements & roomy;
   }
   return viable;
 }

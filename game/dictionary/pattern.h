@@ -70,8 +70,8 @@ struct TLineRules {
 
   // Per length d: the starts from which d letters cover no more empty
   // squares than RackSize tiles fill, and some length of d or more is a
-  // placement. Line is the one the rules were made from.
-  TStartsByLength ViableStarts(const TLine& Line, std::size_t RackSize) const;
+  // placement.
+  TStartsByLength ViableStarts(std::size_t RackSize) const;
 
   // Per length L: the starts at which L letters meet the rules.
   TStartsByLength Starts{};

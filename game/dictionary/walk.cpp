@@ -43,7 +43,7 @@ class TWalk {
         rules_(line, marks),
         rack_(internal::CountsOf(rack)),
         spare_(rack_),
-        viable_(rules_.ViableStarts(line, rack.size())),
+        viable_(rules_.ViableStarts(rack.size())),
         avail_(internal::LineAndRackLetters(line, rack)),
         pos_(nodes.Root()) {
     // A letter goes on a square that holds it, or on an empty one from the rack.
