@@ -18,12 +18,16 @@
 
 namespace lexikulo {
 
-const std::array<TLetterCode, kLetterCount> LetterCodes = {{
+namespace {
+constexpr std::array<TLetterCode, kLetterCount> kLetterCodes = {{
     {84, 7},    {155, 8},   {152, 8}, {28, 5},    {8, 4},    {117, 7},  {20, 5},   {31, 5},
     {59, 6},    {9810, 14}, {116, 7}, {39, 6},    {85, 7},   {6, 3},    {154, 8},  {350, 9},
     {9811, 14}, {18, 5},    {30, 5},  {11, 4},    {86, 7},   {612, 10}, {615, 10}, {4904, 13},
     {2453, 12}, {174, 8},   {351, 9}, {1227, 11}, {614, 10},
 }};
+}  // namespace
+
+const std::array<TLetterCode, kLetterCount> LetterCodes = kLetterCodes;
 
 std::unique_ptr<TBitFile> DictFile;
 
@@ -95,27 +99,6 @@ std::uint64_t Run(std::int64_t BitPos) {
   return WithRun([BitPos](const auto& run) { return run(BitPos); });
 }
 
-// A letter code: the first match by length, then by letter index, among the
-// codes that the first 8 bits hold, then among those the first 14 hold.
-internal::TDecoded MatchCode(std::uint32_t bits14) {
-  const std::uint32_t bits8 = bits14 >> 6;
-  for (int length = 3; length <= 8; ++length) {
-    for (int i = 0; i < kLetterCount; ++i) {
-      if (LetterCodes[i].Length == length && LetterCodes[i].Value == bits8 >> (8 - length)) {
-        return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(length)};
-      }
-    }
-  }
-  for (int length = 8; length <= 14; ++length) {
-    for (int i = 0; i < kLetterCount; ++i) {
-      if (LetterCodes[i].Length == length && LetterCodes[i].Value == bits14 >> (14 - length)) {
-        return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(length)};
-      }
-    }
-  }
-  return {kLetterCount - 1, 14};  // bits that begin with 0: only in a damaged file
-}
-
 std::int32_t AsPosition(std::int64_t target) {
   return target > kMaxBitPos ? 0 : static_cast<std::int32_t>(target);
 }
@@ -124,15 +107,25 @@ std::int32_t AsPosition(std::int64_t target) {
 
 namespace internal {
 
-// MatchCode for every 14 bits at once, so that decoding is one lookup.
-const std::array<TDecoded, 1 << 14>& DecodeTable() {
-  static const auto table = [] {
-    std::array<TDecoded, 1 << 14> t{};
-    for (std::uint32_t bits = 0; bits < t.size(); ++bits) t[bits] = MatchCode(bits);
-    return t;
-  }();
+// A letter code for every 14 bits at once, so that decoding is one lookup:
+// the first match by length, then by letter index (a shorter code's bits
+// written over a longer one's, a lower index's over a higher one's). Made
+// at compile time, so that a node read finds it without asking whether it
+// is made yet.
+constinit const std::array<TDecoded, 1 << 14> kDecodeTable = [] {
+  std::array<TDecoded, 1 << 14> table{};
+  table.fill({kLetterCount - 1, 14});  // bits that begin with 0: only in a damaged file
+  for (int length = 14; length >= 3; --length) {
+    for (int i = kLetterCount - 1; i >= 0; --i) {
+      if (kLetterCodes[i].Length != length) continue;
+      const std::uint32_t first = std::uint32_t{kLetterCodes[i].Value} << (14 - length);
+      for (std::uint32_t bits = first; bits < first + (1u << (14 - length)); ++bits) {
+        table[bits] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(length)};
+      }
+    }
+  }
   return table;
-}
+}();
 
 }  // namespace internal
 
@@ -193,7 +186,7 @@ std::uint32_t ReadBits(std::int64_t BitPos, int Count) {
 }
 
 char DecodeLetter(std::int64_t& BitPos) {
-  internal::TDecoded code = internal::DecodeTable()[ReadBits(BitPos, 14)];
+  internal::TDecoded code = internal::kDecodeTable[ReadBits(BitPos, 14)];
   BitPos += code.Length;
   return LetterOf(code.Index);
 }

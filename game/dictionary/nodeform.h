@@ -29,7 +29,7 @@ struct TDecoded {
   std::uint8_t Index;
   std::uint8_t Length;
 };
-const std::array<TDecoded, 1 << 14>& DecodeTable();
+extern const std::array<TDecoded, 1 << 14> kDecodeTable;
 
 // The 64 bits of `bytes` from bit `pos` (not negative), the first one most
 // significant; bits beyond the bytes read as 0.
@@ -116,7 +116,7 @@ template <typename TRun>
   TBitCursor<TRun> at(run, pos);
   TNodeFields node;
   const std::uint32_t code = at.Peek(14);
-  const TDecoded decoded = DecodeTable()[code];
+  const TDecoded decoded = kDecodeTable[code];
   node.Letter = decoded.Index;
   node.Sound = (code >> 13) != 0;
   at.Skip(decoded.Length);
