@@ -29,6 +29,7 @@ struct TDecoded {
   std::uint8_t Index;
   std::uint8_t Length;
 };
+// The code for every 14 bits, made at compile time (dictionary.cpp).
 extern const std::array<TDecoded, 1 << 14> kDecodeTable;
 
 // The 64 bits of `bytes` from bit `pos` (not negative), the first one most
