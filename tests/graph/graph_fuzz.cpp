@@ -106,6 +106,8 @@ void Step(TInput& in) {
       break;
     case 14: {
       const int x1 = in.Int(), y1 = in.Int(), x2 = in.Int(), y2 = in.Int();
+      const int px = in.Int(), py = in.Int();
+      PutPicture(px, py, TakePicture(x1, y1, x2, y2));
       const std::size_t size = ImageSize(x1, y1, x2, y2);
       if (size == 0 || size > (1u << 20)) break;
       std::vector<std::uint8_t> image(size);
